@@ -1,0 +1,41 @@
+# Quick start: `make run` builds and starts the emulator; `make test` builds and runs every test.
+# Both install the Debian packages they need first (through sudo when not root).
+
+MAKEFLAGS += --no-print-directory
+BUILD_DIR ?= build
+SANITIZE_BUILD_DIR ?= build/sanitize
+JOBS ?= $(shell nproc)
+CMAKE_CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: all build run test unit-tests sanitize-tests format deps-build deps-test
+
+all: build
+
+deps-build:
+	@scripts/install-dependencies.sh build
+
+deps-test:
+	@scripts/install-dependencies.sh test
+
+build: deps-build
+	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	./$(BUILD_DIR)/host/display-emulator
+
+# Every test: the whole suite on the normal build, then the unit tests once more under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+test: deps-test
+	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory sanitize-tests
+
+sanitize-tests:
+	@$(CMAKE_CONFIGURE) -B $(SANITIZE_BUILD_DIR) -DDISPLAY_EMULATOR_SANITIZE=ON >/dev/null
+	@cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
+	@ctest --test-dir $(SANITIZE_BUILD_DIR) --output-on-failure -j $(JOBS) -L unit
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -1,0 +1,125 @@
+// Lines, rectangles, rounded rectangles and their corner arcs.
+#include <cstdint>
+
+#include "renderer/low_level_renderer.h"
+#include "renderer/saturate.h"
+
+using renderer_detail::offset;
+
+void LowLevelRenderer::draw_line(int x0, int y0, int x1, int y1, bool on) {
+    // Bresenham with one combined error term. The differences and the doubled error are kept in
+    // 64 bits so that end points anywhere in the int range walk exactly; the walk itself never
+    // passes x1 or y1, so x and y stay ints.
+    const std::int64_t dx = x1 >= x0 ? std::int64_t{x1} - x0 : std::int64_t{x0} - x1;
+    const std::int64_t dy = -(y1 >= y0 ? std::int64_t{y1} - y0 : std::int64_t{y0} - y1);
+    const int sx = x0 < x1 ? 1 : -1;
+    const int sy = y0 < y1 ? 1 : -1;
+    std::int64_t err = dx + dy;
+    int x = x0;
+    int y = y0;
+    for (;;) {
+        set_pixel(x, y, on);
+        if (x == x1 && y == y1) {
+            return;
+        }
+        const std::int64_t e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+void LowLevelRenderer::draw_rectangle(int x, int y, int w, int h, bool on) {
+    // Neither size is tested: the far column x + w - 1 and far row y + h - 1 are used as they
+    // come, so a zero or negative size draws back across x or y.
+    const int right = offset(x, w, 1);
+    const int bottom = offset(y, h, 1);
+    draw_line(x, y, right, y, on);
+    draw_line(x, bottom, right, bottom, on);
+    draw_line(x, y, x, bottom, on);
+    draw_line(right, y, right, bottom, on);
+}
+
+void LowLevelRenderer::draw_filled_rectangle(int x, int y, int w, int h, bool on) {
+    const int right = offset(x, w, 1);
+    for (int i = 0; i < h; ++i) {
+        draw_line(x, offset(y, i), right, offset(y, i), on);
+    }
+}
+
+void LowLevelRenderer::draw_rounded_rectangle(int x, int y, int w, int h, int r, bool on) {
+    // The upper clamp comes first, so any side below 2 forces a square corner.
+    const int half = (w < h ? w : h) / 2;
+    if (r > half) {
+        r = half;
+    }
+    if (r < 0) {
+        r = 0;
+    }
+    const std::int64_t diameter = 2 * std::int64_t{r};
+    const int left = x;
+    const int top = y;
+    const int right = offset(x, w, 1);
+    const int bottom = offset(y, h, 1);
+    const int inner_left = offset(x, r);
+    const int inner_top = offset(y, r);
+    const int inner_right = offset(x, w, std::int64_t{r} + 1);
+    const int inner_bottom = offset(y, h, std::int64_t{r} + 1);
+    if (w > diameter) {
+        draw_line(inner_left, top, inner_right, top, on);
+        draw_line(inner_left, bottom, inner_right, bottom, on);
+    }
+    if (h > diameter) {
+        draw_line(left, inner_top, left, inner_bottom, on);
+        draw_line(right, inner_top, right, inner_bottom, on);
+    }
+    if (r > 0) {
+        draw_corner_arc(inner_left, inner_top, r, 2, on);
+        draw_corner_arc(inner_right, inner_top, r, 1, on);
+        draw_corner_arc(inner_left, inner_bottom, r, 3, on);
+        draw_corner_arc(inner_right, inner_bottom, r, 0, on);
+    }
+}
+
+void LowLevelRenderer::draw_corner_arc(int cx, int cy, int r, int quadrant, bool on) {
+    // One octant of the midpoint circle, plotted with its mirror across the diagonal.
+    if (quadrant < 0 || quadrant > 3) {
+        return;
+    }
+    int x = r;
+    int y = 0;
+    std::int64_t err = 0;
+    while (x >= y) {
+        switch (quadrant) {
+            case 0:
+                set_pixel(offset(cx, x), offset(cy, y), on);
+                set_pixel(offset(cx, y), offset(cy, x), on);
+                break;
+            case 1:
+                set_pixel(offset(cx, x), offset(cy, 0, y), on);
+                set_pixel(offset(cx, y), offset(cy, 0, x), on);
+                break;
+            case 2:
+                set_pixel(offset(cx, 0, x), offset(cy, 0, y), on);
+                set_pixel(offset(cx, 0, y), offset(cy, 0, x), on);
+                break;
+            case 3:
+                set_pixel(offset(cx, 0, x), offset(cy, y), on);
+                set_pixel(offset(cx, 0, y), offset(cy, x), on);
+                break;
+        }
+        if (err <= 0) {
+            ++y;
+            err += 2 * std::int64_t{y} + 1;
+        }
+        if (err > 0) {
+            --x;
+            err -= 2 * std::int64_t{x} + 1;
+        }
+    }
+}

@@ -1,0 +1,119 @@
+// LowLevelRenderer: draws into a caller-owned one-bit-per-pixel buffer.
+//
+// Buffer format: pixel (x, y) is bit n = y * width + x, in byte n / 8 under the mask
+// 0x80 >> (n % 8). Rows are not aligned to bytes. A set bit is a lit pixel.
+//
+// Every shape and every character reaches the buffer through set_pixel, which drops pixels
+// outside the buffer first and outside the clipping rectangle second; only invert_buffer and
+// clear_buffer write whole bytes. The renderer never allocates, never throws and owns nothing.
+#ifndef RENDERER_LOW_LEVEL_RENDERER_H
+#define RENDERER_LOW_LEVEL_RENDERER_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "renderer/fonts.h"
+
+class LowLevelRenderer {
+  public:
+    // The buffer must hold at least (width * height + 7) / 8 bytes for as long as the renderer
+    // is used. Nothing is validated: a zero or negative size simply makes every pixel fall
+    // outside the buffer.
+    LowLevelRenderer(std::uint8_t* buffer, int width, int height);
+
+    // Clipping. The rectangle is stored as given; it may reach past the buffer or be empty.
+    void set_clip_rect(int x, int y, int w, int h);
+    void reset_clip_rect();
+    bool is_clipping_enabled() const { return clipping_enabled; }
+    inline bool is_point_in_clip_rect(int x, int y) const;
+
+    // Whole-buffer operations: they ignore clipping and reach the spare bits of the last byte.
+    void invert_buffer();
+    void clear_buffer();
+
+    inline void set_pixel(int x, int y, bool on);
+
+    // Lines and rectangles.
+    void draw_line(int x0, int y0, int x1, int y1, bool on);
+    void draw_rectangle(int x, int y, int w, int h, bool on);
+    void draw_filled_rectangle(int x, int y, int w, int h, bool on);
+    void draw_rounded_rectangle(int x, int y, int w, int h, int r, bool on);
+    // One quarter of a midpoint circle; quadrant 0 bottom-right, 1 top-right, 2 top-left,
+    // 3 bottom-left, any other value draws nothing.
+    void draw_corner_arc(int cx, int cy, int r, int quadrant, bool on);
+
+    // Triangles and polygons. The two flat stages expect their vertices already arranged:
+    // bottom-flat has its apex at vertex 1 and vertices 2 and 3 on one lower row; top-flat has
+    // vertices 1 and 2 on one row and its apex, vertex 3, below them.
+    void draw_triangle(int x1, int y1, int x2, int y2, int x3, int y3, bool on);
+    void draw_filled_triangle(int x1, int y1, int x2, int y2, int x3, int y3, bool on);
+    void fill_bottom_flat_triangle(int x1, int y1, int x2, int y2, int x3, int y3, bool on);
+    void fill_top_flat_triangle(int x1, int y1, int x2, int y2, int x3, int y3, bool on);
+    void draw_polygon(const std::vector<std::pair<int, int>>& points, bool on);
+    void draw_filled_polygon(const std::vector<std::pair<int, int>>& points, bool on);
+
+    // Circles and ellipses.
+    void draw_circle(int cx, int cy, int r, bool on);
+    void draw_filled_circle(int cx, int cy, int r, bool on);
+    void draw_ellipse(int cx, int cy, int rx, int ry, bool on);
+    void draw_filled_ellipse(int cx, int cy, int rx, int ry, bool on);
+
+    // The circle of draw_circle between two angles in whole degrees, both included; 0 points
+    // along +x and 90 along +y, so angles grow clockwise on the display.
+    void draw_arc(int cx, int cy, int r, int start_angle, int end_angle, bool on);
+
+    // Text only lights pixels. Characters outside 32 to 127 draw nothing but keep their cell.
+    void set_font(const FontTable* font_table) { font = font_table; }
+    void draw_char_vcol(int x, int y, char c);
+    void draw_string(int x, int y, const std::string& text, int spacing);
+    void draw_char_scaled(int x, int y, char c, int scale);
+    void draw_string_scaled(int x, int y, const char* text, int scale, int spacing);
+
+  private:
+    std::uint8_t* buffer;
+    int width;
+    int height;
+    const FontTable* font;
+    bool clipping_enabled;
+    int clip_x;
+    int clip_y;
+    int clip_width;
+    int clip_height;
+};
+
+// The two per-pixel routines are inline: every drawing operation funnels through them, and the
+// compiler must see them to keep a pixel write down to a few compares and one byte update.
+
+inline bool LowLevelRenderer::is_point_in_clip_rect(int x, int y) const {
+    if (!clipping_enabled) {
+        return true;
+    }
+    // The far edges are summed in 64 bits so that a rectangle reaching past the int range still
+    // clips exactly instead of wrapping around.
+    return clip_x <= x && std::int64_t{x} < std::int64_t{clip_x} + clip_width && clip_y <= y &&
+           std::int64_t{y} < std::int64_t{clip_y} + clip_height;
+}
+
+inline void LowLevelRenderer::set_pixel(int x, int y, bool on) {
+    if (x < 0 || x >= width || y < 0 || y >= height) {
+        return;
+    }
+    if (!is_point_in_clip_rect(x, y)) {
+        return;
+    }
+    // Both coordinates are in range here, so the bit number is non-negative and std::size_t
+    // holds it exactly for every buffer that fits in memory.
+    const std::size_t bit =
+        static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+    const std::uint8_t mask = static_cast<std::uint8_t>(0x80u >> (bit % 8));
+    if (on) {
+        buffer[bit / 8] |= mask;
+    } else {
+        buffer[bit / 8] &= static_cast<std::uint8_t>(~mask);
+    }
+}
+
+#endif  // RENDERER_LOW_LEVEL_RENDERER_H

@@ -1,0 +1,56 @@
+// Construction, clipping and the two whole-buffer operations.
+#include <cstdint>
+
+#include "renderer/low_level_renderer.h"
+
+LowLevelRenderer::LowLevelRenderer(std::uint8_t* buffer_, int width_, int height_)
+    : buffer(buffer_),
+      width(width_),
+      height(height_),
+      font(&font_acme_5_outlines),
+      clipping_enabled(false),
+      clip_x(0),
+      clip_y(0),
+      clip_width(width_),
+      clip_height(height_) {}
+
+void LowLevelRenderer::set_clip_rect(int x, int y, int w, int h) {
+    clip_x = x;
+    clip_y = y;
+    clip_width = w;
+    clip_height = h;
+    clipping_enabled = true;
+}
+
+void LowLevelRenderer::reset_clip_rect() {
+    clipping_enabled = false;
+    clip_x = 0;
+    clip_y = 0;
+    clip_width = width;
+    clip_height = height;
+}
+
+namespace {
+
+// The number of bytes the buffer holds, (width * height + 7) / 8, formed in 64 bits so that no
+// size overflows; zero when the product is zero or negative.
+std::int64_t buffer_byte_count(int width, int height) {
+    const std::int64_t count = (std::int64_t{width} * height + 7) / 8;
+    return count > 0 ? count : 0;
+}
+
+}  // namespace
+
+void LowLevelRenderer::invert_buffer() {
+    const std::int64_t count = buffer_byte_count(width, height);
+    for (std::int64_t i = 0; i < count; ++i) {
+        buffer[i] = static_cast<std::uint8_t>(~buffer[i]);
+    }
+}
+
+void LowLevelRenderer::clear_buffer() {
+    const std::int64_t count = buffer_byte_count(width, height);
+    for (std::int64_t i = 0; i < count; ++i) {
+        buffer[i] = 0;
+    }
+}

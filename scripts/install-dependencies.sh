@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that a make target needs, and only those that are missing.
+# Usage: install-dependencies.sh GROUP...   (groups: build, test, bench, fuzz, firmware)
+set -euo pipefail
+
+packages_for() {
+    case "$1" in
+        build) echo cmake make g++ pkg-config libsfml-dev libx11-dev ;;
+        test) echo cmake make g++ pkg-config libsfml-dev libx11-dev libgtest-dev xvfb xauth ;;
+        bench) echo cmake make g++ pkg-config libsfml-dev libx11-dev libbenchmark-dev xvfb xauth ;;
+        fuzz) echo clang libclang-rt-14-dev ;;
+        firmware) echo gcc-arm-none-eabi libstdc++-arm-none-eabi-newlib binutils-arm-none-eabi ;;
+        *) echo "install-dependencies.sh: unknown group '$1'" >&2; exit 2 ;;
+    esac
+}
+
+wanted=()
+for group in "$@"; do
+    for package in $(packages_for "$group"); do
+        wanted+=("$package")
+    done
+done
+
+missing=()
+for package in "${wanted[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$package")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+    as_root=(sudo)
+fi
+echo "Installing missing packages: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
