@@ -1,0 +1,176 @@
+// Circles and ellipses, outlined and filled. The four use four different methods, so an outline
+// and a fill of the same arguments need not cover each other, and an ellipse with equal radii
+// is not the circle of that radius.
+#include <cstdint>
+#include <limits>
+
+#include "renderer/low_level_renderer.h"
+#include "renderer/midpoint_circle.h"
+#include "renderer/saturate.h"
+
+using renderer_detail::offset;
+
+namespace {
+
+__extension__ typedef __int128 int128;
+
+// The largest radius whose square fits an int; up to it the outlined ellipse's decision values
+// fit 64 bits with a wide margin.
+constexpr std::int64_t largest_square_root = 46340;
+
+// The largest radius for which every value of the filled circle's test, dx * dx + dy * dy for
+// |dx|, |dy| <= r, fits an int: 2 * 32767 * 32767 < 2^31.
+constexpr int largest_int_disc_radius = 32767;
+
+constexpr std::int64_t magnitude(int value) {
+    return value < 0 ? -std::int64_t{value} : std::int64_t{value};
+}
+
+constexpr bool fits_int(std::int64_t value) {
+    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
+}
+
+// The two-region midpoint ellipse. Decision is the type of the decision value and of every
+// product with a square: 64 bits for the radii whose squares fit an int, 128 bits beyond, where
+// the products would leave 64 bits. Both give the same pixels wherever 64 bits suffice.
+template <typename Decision>
+void draw_ellipse_regions(LowLevelRenderer& renderer, int cx, int cy, int rx, int ry, bool on) {
+    const Decision rx2 = Decision{rx} * rx;
+    const Decision ry2 = Decision{ry} * ry;
+    const auto plot_four = [&](std::int64_t x, std::int64_t y) {
+        renderer.set_pixel(offset(cx, x), offset(cy, y), on);
+        renderer.set_pixel(offset(cx, 0, x), offset(cy, y), on);
+        renderer.set_pixel(offset(cx, x), offset(cy, 0, y), on);
+        renderer.set_pixel(offset(cx, 0, x), offset(cy, 0, y), on);
+    };
+
+    // Region 1: the top and bottom arcs, x advancing on every pass until the slope passes 1.
+    std::int64_t x = 0;
+    std::int64_t y = ry;
+    Decision d = 2 * ry2 + rx2 * (1 - 2 * std::int64_t{ry});
+    while (ry2 * x <= rx2 * y) {
+        plot_four(x, y);
+        if (d >= 0) {
+            d += 4 * rx2 * (1 - y);
+            --y;
+        }
+        d += ry2 * (4 * x + 6);
+        ++x;
+    }
+
+    // Region 2: the left and right arcs, walked afresh from the side points toward the same
+    // place; it is not joined to region 1, so a point both reach is plotted twice.
+    x = rx;
+    y = 0;
+    d = 2 * rx2 + ry2 * (1 - 2 * std::int64_t{rx});
+    while (rx2 * y <= ry2 * x) {
+        plot_four(x, y);
+        if (d >= 0) {
+            d += 4 * ry2 * (1 - x);
+            --x;
+        }
+        d += rx2 * (4 * y + 6);
+        ++y;
+    }
+}
+
+}  // namespace
+
+void LowLevelRenderer::draw_circle(int cx, int cy, int r, bool on) {
+    renderer_detail::walk_circle_octant(r, [&](int x, int y) {
+        set_pixel(offset(cx, x), offset(cy, y), on);
+        set_pixel(offset(cx, y), offset(cy, x), on);
+        set_pixel(offset(cx, 0, y), offset(cy, x), on);
+        set_pixel(offset(cx, 0, x), offset(cy, y), on);
+        set_pixel(offset(cx, 0, x), offset(cy, 0, y), on);
+        set_pixel(offset(cx, 0, y), offset(cy, 0, x), on);
+        set_pixel(offset(cx, y), offset(cy, 0, x), on);
+        set_pixel(offset(cx, x), offset(cy, 0, y), on);
+    });
+}
+
+void LowLevelRenderer::draw_filled_circle(int cx, int cy, int r, bool on) {
+    // Every pixel of the bounding square is tested, top row first, each row left to right; the
+    // test is inclusive, so the four axis points at distance r belong to the disc.
+    if (r < 0) {
+        return;
+    }
+    const bool square_fits_int = fits_int(std::int64_t{cx} - r) && fits_int(std::int64_t{cx} + r) &&
+                                 fits_int(std::int64_t{cy} - r) && fits_int(std::int64_t{cy} + r);
+    if (r <= largest_int_disc_radius && square_fits_int) {
+        // The usual case, kept in int arithmetic for the per-pixel loop.
+        const int rr = r * r;
+        for (int dy = -r; dy <= r; ++dy) {
+            const int dy2 = dy * dy;
+            for (int dx = -r; dx <= r; ++dx) {
+                if (dx * dx + dy2 <= rr) {
+                    set_pixel(cx + dx, cy + dy, on);
+                }
+            }
+        }
+        return;
+    }
+    // A radius or a centre whose square reaches past the int range: the same test in 64 bits
+    // (2 * INT_MAX^2 still fits), with the points saturated onto the edges of the int range.
+    const std::int64_t rr = std::int64_t{r} * r;
+    for (std::int64_t dy = -std::int64_t{r}; dy <= r; ++dy) {
+        for (std::int64_t dx = -std::int64_t{r}; dx <= r; ++dx) {
+            if (dx * dx + dy * dy <= rr) {
+                set_pixel(offset(cx, dx), offset(cy, dy), on);
+            }
+        }
+    }
+}
+
+void LowLevelRenderer::draw_ellipse(int cx, int cy, int rx, int ry, bool on) {
+    if (rx == 0 && ry == 0) {
+        // Both region tests compare 0 with 0 on every pass and would never fail; the centre is
+        // what their first passes plot.
+        set_pixel(cx, cy, on);
+        return;
+    }
+    if (magnitude(rx) <= largest_square_root && magnitude(ry) <= largest_square_root) {
+        draw_ellipse_regions<std::int64_t>(*this, cx, cy, rx, ry, on);
+    } else {
+        draw_ellipse_regions<int128>(*this, cx, cy, rx, ry, on);
+    }
+}
+
+void LowLevelRenderer::draw_filled_ellipse(int cx, int cy, int rx, int ry, bool on) {
+    // One span per row. Each row's half-width is searched downward from one more than the
+    // previous row's half-width less the previous row's step: the first c >= 1 that passes
+    // c^2 ry^2 + y^2 rx^2 <= rx^2 ry^2, or 0 when none does (c = 0 is never tested).
+    //
+    // The widths are 64-bit and the test 128-bit so that no radius can overflow them; for the
+    // radii callers use this is the same arithmetic as in int. A c wider than |rx| always fails
+    // (its first term alone exceeds the limit, as ry >= 1 inside the loop), so the search skips
+    // straight to |rx|: the same answer without walking down from a runaway start, which only a
+    // negative rx can produce.
+    const std::int64_t rx_magnitude = magnitude(rx);
+    const int128 rx2 = int128{rx} * rx;
+    const int128 ry2 = int128{ry} * ry;
+    const int128 limit = rx2 * ry2;
+    std::int64_t half = rx;
+    std::int64_t step = 0;
+
+    draw_line(offset(cx, 0, rx), cy, offset(cx, rx), cy, on);
+    for (std::int64_t y = 1; y <= ry; ++y) {
+        std::int64_t c = half - (step - 1);
+        if (c > rx_magnitude) {
+            c = rx_magnitude;
+        }
+        const int128 row_term = int128{y * y} * rx2;
+        while (c > 0) {
+            if (int128{c * c} * ry2 + row_term <= limit) {
+                break;
+            }
+            --c;
+        }
+        step = half - c;
+        half = c;
+        const int left = offset(cx, 0, half);
+        const int right = offset(cx, half);
+        draw_line(left, offset(cy, 0, y), right, offset(cy, 0, y), on);
+        draw_line(left, offset(cy, y), right, offset(cy, y), on);
+    }
+}
