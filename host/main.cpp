@@ -1,24 +1,26 @@
-// display-emulator: a 400 x 300 one-bit display in a desktop window, redrawn every 500 ms.
+// display-emulator: a 400 x 300 one-bit display in a desktop window, redrawn every 500 ms, with
+// the line typed in the terminal shown at its bottom.
 #include <SFML/Graphics.hpp>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "host/console.h"
 #include "host/display_geometry.h"
 #include "host/presentation.h"
+#include "host/refresh_tick.h"
 #include "host/scene.h"
 #include "host/terminal.h"
 #include "host/window_system.h"
 #include "renderer/low_level_renderer.h"
 
 std::uint8_t bit_buffer[display_bit_buffer_size];
+CommandLine command_line(stdout);
 
 namespace {
 
-constexpr int refresh_period_ms = 500;
 constexpr const char* window_title = "0.5Hz Update Emulator";
 
 void present(std::vector<std::uint8_t>& rgba, sf::Texture& texture) {
@@ -35,7 +37,8 @@ int fail_to_open_window(TerminalCharacterMode& terminal, const std::string& reas
 }  // namespace
 
 int main() {
-    TerminalCharacterMode terminal;
+    TerminalCharacterMode terminal(STDIN_FILENO);
+    ConsoleInput console(STDIN_FILENO);
 
     std::string reason;
     if (!window_system_reachable(reason)) {
@@ -56,6 +59,7 @@ int main() {
     sprite.setScale(1.f, 1.f);
     LowLevelRenderer renderer(bit_buffer, display_width, display_height);
     sf::Clock refresh_clock;
+    RefreshTicker<sf::Clock> ticker(refresh_clock);
 
     while (window.isOpen()) {
         sf::Event event;
@@ -64,11 +68,9 @@ int main() {
                 window.close();
             }
         }
-        sf::sleep(sf::milliseconds(10));
-        if (refresh_clock.getElapsedTime().asMilliseconds() >= refresh_period_ms) {
-            refresh_clock.restart();
-            std::memset(bit_buffer, 0, sizeof bit_buffer);
-            draw_demonstration_scene(renderer);
+        console.poll(command_line);
+        if (ticker.pass()) {
+            draw_tick_picture(renderer, ticker.counter().inverted_mode(), command_line.text());
             present(rgba, texture);
         }
         window.clear(sf::Color(0, 0, 0, 255));
