@@ -1,0 +1,58 @@
+// What a test needs from the X server: find the program's window by its title, read its size
+// and contents, and ask it to close the way a window manager does when the close button is
+// pressed (there is no window manager under Xvfb). Xlib itself stays out of this header: its
+// macros (None, Bool, Status) break GoogleTest's headers.
+#ifndef TESTS_END_TO_END_X_DISPLAY_H
+#define TESTS_END_TO_END_X_DISPLAY_H
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A window's pixels as 0xRRGGBB, rows from the top, left to right.
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+struct _XDisplay;
+
+// An X window id, as Xlib's Window.
+using WindowId = unsigned long;
+
+class XDisplay {
+  public:
+    XDisplay() = default;
+    ~XDisplay();
+    XDisplay(const XDisplay&) = delete;
+    XDisplay& operator=(const XDisplay&) = delete;
+
+    bool open(const std::string& name);
+
+    // Whether an X server accepts connections on the display `name`.
+    static bool answers(const std::string& name);
+
+    // The first top-level window whose _NET_WM_NAME or WM_NAME is `title`, once it is mapped.
+    std::optional<WindowId> wait_for_window(const std::string& title,
+                                            std::chrono::milliseconds timeout);
+
+    // Width and height of the window's inside, or nothing if it no longer exists.
+    std::optional<std::pair<int, int>> size(WindowId window);
+
+    std::optional<Screenshot> capture(WindowId window);
+
+    // Sends WM_PROTOCOLS / WM_DELETE_WINDOW, as a window manager's close button does.
+    void request_close(WindowId window);
+
+  private:
+    std::optional<std::string> title_of(WindowId window);
+    std::optional<WindowId> find_window(WindowId parent, const std::string& title);
+
+    _XDisplay* display_ = nullptr;
+};
+
+#endif  // TESTS_END_TO_END_X_DISPLAY_H

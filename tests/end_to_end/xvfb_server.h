@@ -1,0 +1,33 @@
+// A private X server for one test: Xvfb on whatever display number is free, so that tests run
+// side by side (and beside a developer's own desktop) never fight over a display.
+#ifndef TESTS_END_TO_END_XVFB_SERVER_H
+#define TESTS_END_TO_END_XVFB_SERVER_H
+
+#include <sys/types.h>
+
+#include <string>
+
+class XvfbServer {
+  public:
+    XvfbServer() = default;
+    ~XvfbServer() { stop(); }
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    // Starts Xvfb with a 640 x 480 x 24 screen and waits until it reports its display number.
+    // On failure returns false and says why in `error`.
+    bool start(std::string& error);
+
+    // Terminates the server and reaps it; safe to call more than once.
+    void stop();
+
+    // ":N", ready to be put in DISPLAY.
+    const std::string& display_name() const { return display_name_; }
+
+  private:
+    pid_t pid_ = -1;
+    std::string display_name_;
+    std::string log_path_;
+};
+
+#endif  // TESTS_END_TO_END_XVFB_SERVER_H
