@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Cross-compiles firmware/ (the renderer, the demonstration image and the footprint images) for
+# a Cortex-M4 into FIRMWARE_BUILD_DIR (default build/firmware).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${FIRMWARE_BUILD_DIR:-build/firmware}
+if ! command -v arm-none-eabi-g++ >/dev/null; then
+    echo "firmware: arm-none-eabi-g++ not found; run scripts/install-dependencies.sh firmware" >&2
+    exit 1
+fi
+cmake -S firmware -B "$build" >/dev/null
+cmake --build "$build" -j "$(nproc)" >/dev/null

@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# Measures the renderer's flash footprint on a Cortex-M4 (-Os, Thumb-2, newlib-nano) from the
+# map files of the firmware images, prints the tables, and rewrites them in README.md between
+# the firmware-size markers.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${FIRMWARE_BUILD_DIR:-build/firmware}
+scripts/firmware-build.sh
+
+# Sums the input sections that a linked image places in flash (.text, .rodata, .data) by what
+# they come from: one of the renderer's families, a font, a library helper, or the program.
+# Prints "key bytes" lines; keys: pixels lines polygons ellipses arcs text other font:NAME
+# library program.
+flash_by_origin() {
+    awk '
+        function hex(s,    i, n, d) {
+            n = 0
+            s = tolower(substr(s, 3))
+            for (i = 1; i <= length(s); i++) {
+                d = index("0123456789abcdef", substr(s, i, 1)) - 1
+                n = n * 16 + d
+            }
+            return n
+        }
+        function add(name, size, file,    key, member) {
+            if (name !~ /^\.(text|rodata|data)/ || size == 0) {
+                return
+            }
+            if (name ~ /font_/) {
+                key = name
+                sub(/^.*font_/, "font:", key)
+            } else if (name ~ /16LowLevelRenderer9set_pixel|21is_point_in_clip_rect/) {
+                key = "pixels"  # the inline pixel routines, wherever a copy was kept
+            } else if (file ~ /librenderer\.a\(/) {
+                member = file
+                sub(/^.*librenderer\.a\(/, "", member)
+                sub(/\.cpp\.obj\)$/, "", member)
+                key = member ~ /^(pixels|lines|polygons|ellipses|arcs|text)$/ ? member : "other"
+            } else if (file ~ /\/lib(gcc|c_nano|m|stdc\+\+_nano|g_nano|nosys)\.a\(/) {
+                key = "library"
+            } else {
+                key = "program"
+            }
+            total[key] += size
+        }
+        /^Linker script and memory map/ { in_map = 1; next }
+        !in_map { next }
+        /^ \.[^ ]+ +0x[0-9a-f]+ +0x[0-9a-f]+ / { add($1, hex($3), $4); pending = ""; next }
+        /^ \.[^ ]+$/ { pending = $1; next }
+        pending != "" && /^ +0x[0-9a-f]+ +0x[0-9a-f]+ / { add(pending, hex($2), $3) }
+        { pending = "" }
+        END { for (key in total) print key, total[key] }
+    ' "$1"
+}
+
+# Bytes of one origin in one image (0 when absent).
+bytes() {
+    flash_by_origin "$build/$1.map" | awk -v key="$2" '$1 == key {n = $2} END {print n + 0}'
+}
+
+# Renderer code and library helpers of an image, all families together.
+code_and_helpers() {
+    flash_by_origin "$build/$1.map" |
+        awk '$1 !~ /^(font:|program$)/ {n += $2} END {print n + 0}'
+}
+
+families="pixels lines polygons ellipses arcs text"
+declare -A operations=(
+    [pixels]="constructor, \`set_pixel\`, \`set_clip_rect\`, \`reset_clip_rect\`, \`is_point_in_clip_rect\`, \`invert_buffer\`, \`clear_buffer\`"
+    [lines]="\`draw_line\`, \`draw_rectangle\`, \`draw_filled_rectangle\`, \`draw_rounded_rectangle\`, \`draw_corner_arc\`"
+    [polygons]="\`draw_triangle\`, \`draw_filled_triangle\`, \`fill_bottom_flat_triangle\`, \`fill_top_flat_triangle\`, \`draw_polygon\`, \`draw_filled_polygon\`"
+    [ellipses]="\`draw_circle\`, \`draw_filled_circle\`, \`draw_ellipse\`, \`draw_filled_ellipse\`"
+    [arcs]="\`draw_arc\`"
+    [text]="\`set_font\`, \`draw_char_vcol\`, \`draw_string\`, \`draw_char_scaled\`, \`draw_string_scaled\`"
+)
+declare -A titles=(
+    [pixels]="Pixels and clipping" [lines]="Lines and rectangles" [polygons]="Triangles and polygons"
+    [ellipses]="Circles and ellipses" [arcs]="Arcs" [text]="Text"
+)
+
+table=$(mktemp)
+trap 'rm -f "$table"' EXIT
+{
+    echo "Flash bytes on a Cortex-M4 (\`-mcpu=cortex-m4 -mthumb -Os\`, GCC $(arm-none-eabi-gcc -dumpversion), newlib-nano), measured by \`make firmware-size\` from the map files of \`firmware/\` images."
+    echo "*Own code*: the family's functions in an image that uses every operation."
+    echo "*Used alone*: the renderer code and library helpers of an image that uses only that family (the constructor included), counting the functions it calls in other families and the compiler and C library helpers it needs, which are also shown on their own. Fonts come on top (below)."
+    echo '`set_pixel` and `is_point_in_clip_rect` are inline: where the compiler inlines them, their bytes count with the caller.'
+    echo
+    echo "| Family | Operations | Own code | Used alone | of which library helpers |"
+    echo "|---|---|---:|---:|---:|"
+    base_helpers=$(bytes footprint-empty library)
+    base_code=$(code_and_helpers footprint-empty)
+    own_total=0
+    for family in $families all; do
+        image=footprint-$family
+        used_alone=$(($(code_and_helpers "$image") - base_code))
+        helpers=$(($(bytes "$image" library) - base_helpers))
+        if [ "$family" = all ]; then
+            echo "| **Everything** | all of the above | **$own_total** | **$used_alone** | $helpers |"
+        else
+            own=$(bytes footprint-all "$family")
+            own_total=$((own_total + own))
+            echo "| ${titles[$family]} | ${operations[$family]} | $own | $used_alone | $helpers |"
+        fi
+    done
+    echo
+    echo "Every font table is constant data in a translation unit of its own; an image carries only the tables it names. The constructor names \`font_acme_5_outlines\`, so every image carries that one; \`set_font\` with another adds its 576 bytes."
+    echo
+    echo "| Font | Bytes |"
+    echo "|---|---:|"
+    arm-none-eabi-nm -S --defined-only "$build/librenderer.a" | while read -r _ size _ name; do
+        case $name in font_*) echo "| \`$name\` | $((16#$size)) |" ;; esac
+    done | sort -f
+    echo
+    read -r demo_text demo_data demo_bss _ < <(arm-none-eabi-size "$build/firmware-demo.elf" | tail -1)
+    echo "The demonstration image \`firmware/demo.cpp\` (a frame, a diagonal, a filled and a rounded rectangle, a circle, a filled triangle, a clipped filled circle and a scaled string in the default font): $((demo_text + demo_data)) bytes of flash, vector table and start-up included, and $((demo_data + demo_bss)) bytes of RAM, 15000 of them the frame."
+} >"$table"
+
+cat "$table"
+
+# README.md: replace whatever stands between the markers.
+begin='<!-- firmware-size:begin -->'
+end='<!-- firmware-size:end -->'
+if grep -qF "$begin" README.md && grep -qF "$end" README.md; then
+    awk -v begin="$begin" -v end="$end" -v table="$table" '
+        $0 == begin { print; while ((getline line < table) > 0) print line; skipping = 1; next }
+        $0 == end { skipping = 0 }
+        !skipping { print }
+    ' README.md >README.md.new
+    mv README.md.new README.md
+    echo "firmware-size: README.md updated"
+fi

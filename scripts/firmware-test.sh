@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Builds the firmware images and checks what the demonstration image carries: exactly the one
+# font it uses, nothing of the heap, of exceptions or of an operating system, and a vector table
+# that a Cortex-M4 can boot from.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${FIRMWARE_BUILD_DIR:-build/firmware}
+scripts/firmware-build.sh
+image=$build/firmware-demo.elf
+library=$build/librenderer.a
+
+passed=0
+failed=0
+check() {
+    local description=$1
+    shift
+    if "$@"; then
+        passed=$((passed + 1))
+    else
+        echo "firmware-test: FAILED: $description" >&2
+        failed=$((failed + 1))
+    fi
+}
+
+# "name size-in-bytes" for every font table defined in a file.
+font_symbols() {
+    arm-none-eabi-nm -S --defined-only "$1" | while read -r _ size _ name; do
+        case $name in font_*) echo "$name $((16#$size))" ;; esac
+    done
+}
+
+image_fonts=$(font_symbols "$image")
+check "the image carries exactly font_acme_5_outlines, 576 bytes (found: ${image_fonts:-none})" \
+    test "$image_fonts" = "font_acme_5_outlines 576"
+
+# The contrast that matters: the library offers every font, the image keeps one.
+font_sources=$(find renderer/fonts -name '*.cpp' | wc -l)
+library_fonts=$(font_symbols "$library")
+check "the library defines one 576-byte table per font source ($font_sources)" \
+    test "$(echo "$library_fonts" | grep -c ' 576$')" -eq "$font_sources"
+
+forbidden=$(arm-none-eabi-nm --defined-only "$image" | awk '{print $3}' |
+    grep -E '^(malloc|_malloc_r|free|_free_r|_sbrk|_Zn[wa]j.*|_Zd[la]Pv.*|__cxa_.*|_Unwind_.*|__gxx_personality_v0|abort|exit)$' || true)
+check "no heap, exception or exit machinery in the image (found: $(echo $forbidden))" \
+    test -z "$forbidden"
+
+# Word 1 of the vector table, at the start of flash, is the reset handler with the Thumb bit set.
+symbol_address() {
+    arm-none-eabi-nm "$image" | awk -v name="$1" '$3 == name {print $1}'
+}
+check "the vector table is at the start of flash" test "$(symbol_address vector_table)" = 08000000
+reset_vector=$(arm-none-eabi-objcopy -O binary -j .isr_vector "$image" /dev/stdout |
+    od -An -tx4 -j4 -N4 | tr -d ' ')
+reset_handler=$(symbol_address Reset_Handler)
+check "the reset vector ($reset_vector) points at Reset_Handler ($reset_handler) in Thumb state" \
+    test "$((16#$reset_vector))" -eq "$((16#$reset_handler | 1))"
+
+# The frame buffer lives in RAM, not in flash.
+frame_type=$(arm-none-eabi-nm -S "$image" | awk '$4 == "frame" {print $3}')
+check "the 15000-byte frame is in .bss" test "$frame_type" = "B"
+frame_bytes=$(arm-none-eabi-nm -S "$image" | awk '$4 == "frame" {print $2}')
+check "the frame is 400 x 300 bits" test "$((16#${frame_bytes:-0}))" -eq 15000
+
+echo "firmware-test: $passed passed, $failed failed"
+arm-none-eabi-size "$image"
+[ "$failed" -eq 0 ]
