@@ -8,6 +8,7 @@ JOBS ?= $(shell nproc)
 CMAKE_CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: all build run test unit-tests sanitize-tests format deps-build deps-test
+.PHONY: deps-firmware package-test firmware-test firmware-size
 
 all: build
 
@@ -15,7 +16,10 @@ deps-build:
 	@scripts/install-dependencies.sh build
 
 deps-test:
-	@scripts/install-dependencies.sh test
+	@scripts/install-dependencies.sh test firmware
+
+deps-firmware:
+	@scripts/install-dependencies.sh firmware
 
 build: deps-build
 	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) >/dev/null
@@ -30,12 +34,26 @@ test: deps-test
 	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory package-test firmware-test
 	@$(MAKE) --no-print-directory sanitize-tests
 
 sanitize-tests:
 	@$(CMAKE_CONFIGURE) -B $(SANITIZE_BUILD_DIR) -DDISPLAY_EMULATOR_SANITIZE=ON >/dev/null
 	@cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
 	@ctest --test-dir $(SANITIZE_BUILD_DIR) --output-on-failure -j $(JOBS) -L unit
+
+# The renderer installed alone (no SFML) into build/package-test/prefix, and a program outside
+# the tree (examples/consumer) built against it through CMake and through pkg-config.
+package-test: deps-build
+	@scripts/package-test.sh
+
+# The renderer cross-compiled for a Cortex-M4 (firmware/), and what the image carries.
+firmware-test: deps-firmware
+	@scripts/firmware-test.sh
+
+# Flash bytes per operation family and per font; rewrites the table in README.md.
+firmware-size: deps-firmware
+	@scripts/firmware-size.sh
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
