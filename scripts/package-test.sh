@@ -9,11 +9,14 @@ work=${PACKAGE_TEST_DIR:-build/package-test}
 prefix=$PWD/$work/prefix
 jobs=$(nproc)
 
-rm -rf "$prefix" "$work/consumer" "$work/consumer-pkg-config"
+rm -rf "$prefix" "$prefix.staging" "$work/consumer" "$work/consumer-pkg-config"
 cmake -S . -B "$work/library" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DDISPLAY_EMULATOR_HOST=OFF -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$work/library" -j "$jobs" >/dev/null
-cmake --install "$work/library" --prefix "$prefix" --component renderer >/dev/null
+# Installed under one name and used under another: both package files must find the prefix
+# from where they are, not from where they were installed.
+cmake --install "$work/library" --prefix "$prefix.staging" --component renderer >/dev/null
+mv "$prefix.staging" "$prefix"
 
 # The private headers stay in the build: the installed ones must stand on their own.
 installed_headers=$(cd "$prefix/include" && find . -type f | sort | tr '\n' ' ')
