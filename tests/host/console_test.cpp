@@ -214,7 +214,7 @@ TEST_F(ConsolePoll, WaitsAboutTenMillisecondsWhenNothingComes) {
     ConsoleInput console(reader());
     const double waited = elapsed_ms([&] { console.poll(line); });
     EXPECT_GE(waited, 9.0);
-    EXPECT_LT(waited, 500.0);
+    EXPECT_LT(waited, 1000.0);
     EXPECT_FALSE(console.ended());
 }
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <string>
 
 #include "host/terminal.h"
@@ -134,38 +135,53 @@ struct EndingCase {
 
 class GuardedChild : public PseudoTerminal {
   protected:
-    // Forks a child that runs before_guard, takes a guard on the slave and then runs body;
-    // returns once the child has its guard in place.
+    // Forks a child that runs before_guard, takes a guard on the slave, and runs body once the
+    // parent has seen the terminal in character mode.
     void start(
         const std::function<void()>& body, const std::function<void()>& before_guard = [] {}) {
         int ready[2];
+        int go[2];
         ASSERT_EQ(pipe(ready), 0);
+        ASSERT_EQ(pipe(go), 0);
         child_ = fork();
         ASSERT_GE(child_, 0);
         if (child_ == 0) {
             close(ready[0]);
+            close(go[1]);
             // Its own process group, so that a stop signal is not discarded as it would be in an
             // orphaned group; and no core files from the signals that dump core.
             setpgid(0, 0);
             rlimit no_core{0, 0};
             setrlimit(RLIMIT_CORE, &no_core);
             before_guard();
-            auto* guard = new TerminalCharacterMode(slave_);  // left alive on purpose
-            const char signal_ready = guard->in_charge() ? 'r' : 'n';
-            if (write(ready[1], &signal_ready, 1) != 1) {
+            // Never destroyed, so that only the ways out under test can restore the terminal;
+            // static storage, so that a leak checker has nothing to report at exit.
+            alignas(
+                TerminalCharacterMode) static unsigned char storage[sizeof(TerminalCharacterMode)];
+            const auto* guard = new (storage) TerminalCharacterMode(slave_);
+            const char answer = guard->in_charge() ? 'r' : 'n';
+            char released = 0;
+            if (write(ready[1], &answer, 1) != 1 || read(go[0], &released, 1) != 1) {
                 _exit(90);
             }
             body();
             _exit(91);
         }
         close(ready[1]);
+        close(go[0]);
         pollfd wait_for{ready[0], POLLIN, 0};
-        ASSERT_EQ(::poll(&wait_for, 1, 5000), 1) << "child did not start";
+        const bool started = ::poll(&wait_for, 1, 5000) == 1;
         char answer = 0;
-        ASSERT_EQ(read(ready[0], &answer, 1), 1);
+        const bool answered = started && read(ready[0], &answer, 1) == 1;
+        const bool character_mode = in_character_mode(slave_);
+        const char release = 'g';
+        const bool released = write(go[1], &release, 1) == 1;
         close(ready[0]);
+        close(go[1]);
+        ASSERT_TRUE(answered) << "the child did not start";
         ASSERT_EQ(answer, 'r');
-        ASSERT_TRUE(in_character_mode(slave_));
+        ASSERT_TRUE(character_mode);
+        ASSERT_TRUE(released);
     }
 
     int wait_for_end() {
