@@ -6,10 +6,44 @@
 
 using renderer_detail::offset;
 
-void LowLevelRenderer::draw_line(int x0, int y0, int x1, int y1, bool on) {
-    // Bresenham with one combined error term. The differences and the doubled error are kept in
-    // 64 bits so that end points anywhere in the int range walk exactly; the walk itself never
-    // passes x1 or y1, so x and y stay ints.
+namespace {
+
+// The walks below take the renderer by value. Its fields are then a local copy that no write
+// through the buffer can change, so the compiler keeps them in registers for a whole walk instead
+// of reloading them after every byte written; the buffer and every pixel written are the same.
+
+// Rows and columns are what every filled shape is made of, so they skip the error term; `on` is
+// a template argument so that each pixel's write is a plain OR or AND. They take the same steps
+// as the Bresenham walk: with y0 == y1, dy is 0 and err stays at dx, so every pass steps x by sx
+// (2 * dx >= 0) and none steps y (2 * dx > dx once dx > 0); with x0 == x1 and y0 != y1, dx is 0
+// and err stays at dy < 0, so every pass steps y by sy and none steps x (2 * dy < dy). Either way
+// the pixels are the two end points and everything between, offered in order from the first.
+template <bool on>
+void walk_row(LowLevelRenderer renderer, int x0, int x1, int y) {
+    const int sx = x0 < x1 ? 1 : -1;
+    for (int x = x0;; x += sx) {
+        renderer.set_pixel(x, y, on);
+        if (x == x1) {
+            return;
+        }
+    }
+}
+
+template <bool on>
+void walk_column(LowLevelRenderer renderer, int x, int y0, int y1) {
+    const int sy = y0 < y1 ? 1 : -1;
+    for (int y = y0;; y += sy) {
+        renderer.set_pixel(x, y, on);
+        if (y == y1) {
+            return;
+        }
+    }
+}
+
+// Bresenham with one combined error term. The differences and the doubled error are kept in 64
+// bits so that end points anywhere in the int range walk exactly; the walk itself never passes
+// x1 or y1, so x and y stay ints.
+void walk_bresenham(LowLevelRenderer renderer, int x0, int y0, int x1, int y1, bool on) {
     const std::int64_t dx = x1 >= x0 ? std::int64_t{x1} - x0 : std::int64_t{x0} - x1;
     const std::int64_t dy = -(y1 >= y0 ? std::int64_t{y1} - y0 : std::int64_t{y0} - y1);
     const int sx = x0 < x1 ? 1 : -1;
@@ -18,7 +52,7 @@ void LowLevelRenderer::draw_line(int x0, int y0, int x1, int y1, bool on) {
     int x = x0;
     int y = y0;
     for (;;) {
-        set_pixel(x, y, on);
+        renderer.set_pixel(x, y, on);
         if (x == x1 && y == y1) {
             return;
         }
@@ -31,6 +65,22 @@ void LowLevelRenderer::draw_line(int x0, int y0, int x1, int y1, bool on) {
             err += dx;
             y += sy;
         }
+    }
+}
+
+}  // namespace
+
+void LowLevelRenderer::draw_line(int x0, int y0, int x1, int y1, bool on) {
+    if (y0 == y1 && on) {
+        walk_row<true>(*this, x0, x1, y0);
+    } else if (y0 == y1) {
+        walk_row<false>(*this, x0, x1, y0);
+    } else if (x0 == x1 && on) {
+        walk_column<true>(*this, x0, y0, y1);
+    } else if (x0 == x1) {
+        walk_column<false>(*this, x0, y0, y1);
+    } else {
+        walk_bresenham(*this, x0, y0, x1, y1, on);
     }
 }
 
