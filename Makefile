@@ -9,6 +9,7 @@ CMAKE_CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: all build run test unit-tests sanitize-tests format deps-build deps-test
 .PHONY: deps-firmware package-test firmware-test firmware-size
+.PHONY: font-sheet
 
 all: build
 
@@ -54,6 +55,13 @@ firmware-test: deps-firmware
 # Flash bytes per operation family and per font; rewrites the table in README.md.
 firmware-size: deps-firmware
 	@scripts/firmware-size.sh
+
+# The picture of the thirteen built-in fonts shown in README.md, drawn by the renderer itself.
+font-sheet: deps-build
+	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target font-sheet
+	@mkdir -p docs
+	./$(BUILD_DIR)/tools/font-sheet docs/font-sheet.png
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
