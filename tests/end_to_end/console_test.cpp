@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -45,6 +46,10 @@ struct EndingSignal {
     int signal_number;
     bool typed;  // typed at the terminal as its interrupt key rather than sent with kill
 };
+
+void PrintTo(const EndingSignal& ending, std::ostream* out) {
+    *out << ending.name;
+}
 
 class EmulatorSignalTest : public EmulatorTest,
                            public ::testing::WithParamInterface<EndingSignal> {};

@@ -80,13 +80,19 @@ bool EmulatorProcess::start(const EmulatorOptions& options, std::string& error) 
     // The environment is built before fork, so the child only has to exec.
     std::vector<std::string> variables;
     for (char** variable = environ; *variable != nullptr; ++variable) {
-        if (std::strncmp(*variable, "DISPLAY=", 8) != 0) {
+        if (std::strncmp(*variable, "DISPLAY=", 8) != 0 &&
+            std::strncmp(*variable, "LP_NUM_THREADS=", 15) != 0) {
             variables.emplace_back(*variable);
         }
     }
     if (options.display) {
         variables.push_back("DISPLAY=" + *options.display);
     }
+    // Under Xvfb OpenGL is Mesa's software renderer, which by default spreads each frame over a
+    // worker thread per core; the handing out and waiting costs more processor time than the
+    // drawing of so small a window. Drawing on the program's own thread keeps its processor time
+    // that of its loop, the same on any machine, and parallel tests off each other's cores.
+    variables.emplace_back("LP_NUM_THREADS=0");
     std::vector<char*> environment;
     for (std::string& variable : variables) {
         environment.push_back(variable.data());
