@@ -9,7 +9,7 @@ CMAKE_CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: all build run test unit-tests sanitize-tests format deps-build deps-test
 .PHONY: deps-firmware package-test firmware-test firmware-size
-.PHONY: font-sheet
+.PHONY: font-sheet bench
 
 all: build
 
@@ -62,6 +62,15 @@ font-sheet: deps-build
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target font-sheet
 	@mkdir -p docs
 	./$(BUILD_DIR)/tools/font-sheet docs/font-sheet.png
+
+# The Google Benchmark suite in Release at -O2 (build/bench); prints every figure and the speed
+# targets as ratios of one run with a verdict each, and rewrites the table in README.md.
+bench:
+	@scripts/install-dependencies.sh bench
+	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+		-DDISPLAY_EMULATOR_BENCHMARKS=ON -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build build/bench -j $(JOBS) --target display_benchmarks
+	@python3 benchmarks/report.py build/bench/benchmarks/display_benchmarks README.md
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -41,16 +41,22 @@ std::int64_t buffer_byte_count(int width, int height) {
 
 }  // namespace
 
+// Both loops read the buffer pointer once, into a local: a byte written through the member
+// could, as far as the compiler knows, be the member itself, which would force a reload after
+// every byte and keep it from clearing or inverting many bytes at a time.
+
 void LowLevelRenderer::invert_buffer() {
+    std::uint8_t* const bytes = buffer;
     const std::int64_t count = buffer_byte_count(width, height);
     for (std::int64_t i = 0; i < count; ++i) {
-        buffer[i] = static_cast<std::uint8_t>(~buffer[i]);
+        bytes[i] = static_cast<std::uint8_t>(~bytes[i]);
     }
 }
 
 void LowLevelRenderer::clear_buffer() {
+    std::uint8_t* const bytes = buffer;
     const std::int64_t count = buffer_byte_count(width, height);
     for (std::int64_t i = 0; i < count; ++i) {
-        buffer[i] = 0;
+        bytes[i] = 0;
     }
 }

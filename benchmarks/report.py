@@ -1,0 +1,238 @@
+#!/usr/bin/env python3
+"""Runs display_benchmarks once and reports its figures, the speed targets as ratios between
+measurements of that one run, each with a verdict, and writes the table of them into README.md
+between <!-- bench:begin --> and <!-- bench:end -->.
+
+Every benchmark runs several times, its repetitions interleaved with everyone else's, and the
+fastest repetition stands for it: on a shared machine a slow repetition measures the neighbours,
+and interleaving spreads their disturbance over all benchmarks alike. Times are processor time
+of the benchmark thread, so time spent descheduled is not counted.
+
+Usage: report.py BENCHMARK_BINARY README [--repetitions N] [--min-time SECONDS]
+Exits 1 when a target is missed, 0 otherwise.
+"""
+
+import argparse
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+REFRESH_PERIOD_NS = 500e6
+
+
+def run_benchmarks(binary, repetitions, min_time):
+    with tempfile.TemporaryDirectory() as scratch:
+        out = os.path.join(scratch, "results.json")
+        command = [
+            binary,
+            f"--benchmark_repetitions={repetitions}",
+            f"--benchmark_min_time={min_time}",
+            "--benchmark_enable_random_interleaving=true",
+            f"--benchmark_out={out}",
+            "--benchmark_out_format=json",
+        ]
+        # One processor for the whole run, so that no benchmark is measured across a migration.
+        if os.path.exists("/usr/bin/taskset") and hasattr(os, "sched_getaffinity"):
+            command = ["taskset", "-c", str(max(os.sched_getaffinity(0)))] + command
+        print("Running " + " ".join(command), flush=True)
+        subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
+        with open(out, encoding="utf-8") as results:
+            return json.load(results)
+
+
+def fastest_repetitions(results):
+    """Maps each benchmark's name to its fastest repetition (a dict of the JSON run)."""
+    fastest = {}
+    for run in results["benchmarks"]:
+        if run.get("run_type") != "iteration":
+            continue
+        name = run["run_name"]
+        if name not in fastest or run["cpu_time"] < fastest[name]["cpu_time"]:
+            fastest[name] = run
+    return fastest
+
+
+def nanoseconds(run):
+    scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[run["time_unit"]]
+    return run["cpu_time"] * scale
+
+
+def format_time(ns):
+    if ns >= 1e6:
+        return f"{ns / 1e6:.2f} ms"
+    if ns >= 1e3:
+        return f"{ns / 1e3:.1f} us"
+    return f"{ns:.0f} ns"
+
+
+def machine_description():
+    model, family, model_number = "unknown processor", None, None
+    try:
+        with open("/proc/cpuinfo", encoding="utf-8") as cpuinfo:
+            for line in cpuinfo:
+                key, _, value = line.partition(":")
+                key, value = key.strip(), value.strip()
+                if key == "model name" and model == "unknown processor":
+                    model = value
+                elif key == "cpu family" and family is None:
+                    family = value
+                elif key == "model" and model_number is None:
+                    model_number = value
+    except OSError:
+        pass
+    if family is not None and model_number is not None:
+        model += f" (family {family}, model {model_number})"
+    return f"{model}, {os.cpu_count()} logical processors"
+
+
+# Why each part of the tick costs what it does, for the part that comes out largest.
+DOMINANT_PART_REASONS = {
+    "scene": "the scene draws every filled shape pixel by pixel through set_pixel, and its two "
+    "filled discs test every point of their bounding squares (2601 and 6561 points, the larger "
+    "one through the clipping test as well); the two arcs measure each point's angle with atan2",
+    "presentation": "the presentation writes all 480000 bytes of the RGBA array whatever the "
+    "picture holds",
+    "text": "every glyph bit of the heading and the command line is tested and lit one pixel "
+    "(or one scale x scale block) at a time",
+    "clear": "the clear writes all 15000 bytes of the bit buffer",
+}
+
+
+def evaluate(fastest):
+    def time_of(name):
+        if name not in fastest:
+            sys.exit(f"report.py: benchmark {name} is missing from the run")
+        return nanoseconds(fastest[name])
+
+    memcpy = time_of("BM_yardstick_memcpy_480000")
+    bare = time_of("BM_yardstick_bare_bit_loop")
+    presentation = time_of("BM_presentation")
+    fill = time_of("BM_filled_rectangle/size:2")
+    targets = [
+        {
+            "what": "presentation / memcpy of 480000 bytes",
+            "figures": f"{format_time(presentation)} / {format_time(memcpy)}",
+            "ratio": presentation / memcpy,
+            "limit": 1.5,
+        },
+        {
+            "what": "whole-display draw_filled_rectangle / bare loop over 120000 bits",
+            "figures": f"{format_time(fill)} / {format_time(bare)}",
+            "ratio": fill / bare,
+            "limit": 2.0,
+        },
+    ]
+    parts = {
+        "clear": time_of("BM_tick_clear"),
+        "scene": time_of("BM_tick_scene"),
+        "text": time_of("BM_tick_text"),
+        "presentation": time_of("BM_tick_presentation"),
+    }
+    ticks = {
+        "normal": time_of("BM_tick_whole/inverted:0"),
+        "inverted": time_of("BM_tick_whole/inverted:1"),
+    }
+    return targets, parts, ticks
+
+
+def verdict(target):
+    return "met" if target["ratio"] <= target["limit"] else "MISSED"
+
+
+def report_lines(targets, parts, ticks):
+    lines = []
+    lines.append("| Target | Measured | Ratio | Limit | Verdict |")
+    lines.append("|---|---|---|---|---|")
+    for target in targets:
+        lines.append(
+            f"| {target['what']} | {target['figures']} | {target['ratio']:.2f}x "
+            f"| {target['limit']:.1f}x | {verdict(target)} |"
+        )
+    lines.append("")
+    parts_total = sum(parts.values())
+    lines.append("| Refresh tick, without the texture upload | Time | Share of the tick "
+                 "| Share of 500 ms |")
+    lines.append("|---|---|---|---|")
+    for name, ns in parts.items():
+        lines.append(
+            f"| {name} | {format_time(ns)} | {100 * ns / parts_total:.0f}% "
+            f"| {100 * ns / REFRESH_PERIOD_NS:.4f}% |"
+        )
+    for name, ns in ticks.items():
+        lines.append(
+            f"| whole tick, {name} mode | {format_time(ns)} | | "
+            f"{100 * ns / REFRESH_PERIOD_NS:.4f}% |"
+        )
+    dominant = max(parts, key=parts.get)
+    lines.append("")
+    lines.append(
+        f"The {dominant} is the largest part of the tick "
+        f"({100 * parts[dominant] / parts_total:.0f}%): {DOMINANT_PART_REASONS[dominant]}."
+    )
+    return lines
+
+
+def print_all(fastest):
+    print()
+    print(f"{'Benchmark (fastest repetition)':<44} {'Time':>10}  Per item")
+    in_registration_order = sorted(
+        fastest.items(),
+        key=lambda item: (item[1].get("family_index", 0),
+                          item[1].get("per_family_instance_index", 0)),
+    )
+    for name, run in in_registration_order:
+        per_item = ""
+        if "items_per_second" in run:
+            per_item = f"{1e9 / run['items_per_second']:.2f} ns/item"
+        elif "bytes_per_second" in run:
+            per_item = f"{run['bytes_per_second'] / 1e9:.1f} GB/s"
+        print(f"{name:<44} {format_time(nanoseconds(run)):>10}  {per_item}")
+    print()
+
+
+def update_readme(readme, block):
+    begin, end = "<!-- bench:begin -->", "<!-- bench:end -->"
+    with open(readme, encoding="utf-8") as f:
+        text = f.read()
+    generated = begin + "\n" + "\n".join(block) + "\n" + end
+    if begin in text and end in text:
+        text = re.sub(re.escape(begin) + ".*?" + re.escape(end), lambda _: generated, text,
+                      flags=re.S)
+    else:
+        text = text.rstrip("\n") + "\n\n## Performance\n\n" + generated + "\n"
+    with open(readme, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("binary")
+    parser.add_argument("readme")
+    parser.add_argument("--repetitions", type=int, default=12)
+    parser.add_argument("--min-time", type=float, default=0.05)
+    arguments = parser.parse_args()
+
+    results = run_benchmarks(arguments.binary, arguments.repetitions, arguments.min_time)
+    fastest = fastest_repetitions(results)
+    print_all(fastest)
+    targets, parts, ticks = evaluate(fastest)
+    lines = report_lines(targets, parts, ticks)
+    print("\n".join(lines))
+
+    machine = machine_description()
+    date = results["context"].get("date", "")[:10]
+    block = [
+        f"Measured by `make bench` on {date}, {machine}; the fastest of "
+        f"{arguments.repetitions} interleaved repetitions of each benchmark, in processor time.",
+        "",
+    ] + lines
+    update_readme(arguments.readme, block)
+    print(f"\nWrote the table into {arguments.readme}.")
+    return 0 if all(verdict(t) == "met" for t in targets) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
