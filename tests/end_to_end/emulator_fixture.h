@@ -84,7 +84,8 @@ class EmulatorTest : public ::testing::Test {
         const std::optional<int> status = emulator_.wait_for_exit(exit_timeout);
         ASSERT_TRUE(status) << "the program did not end after the close request";
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
-            << describe_wait_status(*status);
+            << describe_wait_status(*status) << "; stderr:\n"
+            << emulator_.error_output_after(std::chrono::milliseconds(100));
         EXPECT_TRUE(same_terminal_settings(emulator_.terminal_settings(),
                                            emulator_.initial_terminal_settings()));
     }
