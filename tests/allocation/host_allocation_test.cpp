@@ -1,0 +1,109 @@
+// The host's share of a pass of the main loop allocates nothing (the console poll and its byte),
+// and a refresh tick allocates nothing beyond the two point lists of the scene.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/console.h"
+#include "host/display_geometry.h"
+#include "host/presentation.h"
+#include "host/refresh_tick.h"
+#include "host/scene.h"
+#include "renderer/low_level_renderer.h"
+#include "tests/allocation/allocation_counter.h"
+
+namespace {
+
+using Point = std::pair<int, int>;
+
+// The scene's hexagon and star, and nothing else.
+const std::vector<std::size_t> two_point_lists = {6 * sizeof(Point), 10 * sizeof(Point)};
+
+TEST(HostAllocation, ATickAllocatesOnlyTheTwoPointLists) {
+    static std::uint8_t bits[display_bit_buffer_size];
+    std::vector<std::uint8_t> rgba(display_rgba_size);
+    LowLevelRenderer renderer(bits, display_width, display_height);
+    const std::string longest_line(CommandLine::max_length, 'x');
+    for (const bool inverted_mode : {false, true}) {
+        for (const char* command_line : {"", "ls -l", longest_line.c_str()}) {
+            CountedAllocations allocations;
+            draw_tick_picture(renderer, inverted_mode, command_line);
+            expand_bits_to_rgba(bits, rgba.data(), display_pixel_count);
+            allocations.stop();
+            EXPECT_EQ(allocations.sizes(), two_point_lists)
+                << "inverted " << inverted_mode << ", line \"" << command_line << "\"";
+        }
+    }
+}
+
+// A clock that has always just passed the period, so that every pass ticks.
+struct LateClock {
+    struct Time {
+        std::int32_t asMilliseconds() const { return 600; }
+    };
+    Time getElapsedTime() const { return {}; }
+    Time restart() { return {}; }
+};
+
+TEST(HostAllocation, DecidingAndCountingATickAllocatesNothing) {
+    LateClock clock;
+    RefreshTicker<LateClock> ticker(clock);
+    CountedAllocations allocations;
+    // Ten ticks, the eighth of which switches the mode.
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(ticker.pass());
+    }
+    allocations.stop();
+    EXPECT_EQ(allocations.count(), 0u);
+    EXPECT_TRUE(ticker.counter().inverted_mode());
+}
+
+TEST(HostAllocation, EveryByteTheCommandLineHandlesAllocatesNothing) {
+    std::FILE* output = std::fopen("/dev/null", "w");
+    ASSERT_NE(output, nullptr);
+    CommandLine line(output);
+    // The stream sets up its buffer on first use; that is not a cost of handling a byte.
+    line.apply('\n');
+    CountedAllocations allocations;
+    for (int round = 0; round < 2; ++round) {
+        for (int byte = 0; byte < 256; ++byte) {
+            line.apply(static_cast<unsigned char>(byte));
+        }
+        for (int i = 0; i < 300; ++i) {
+            line.apply('a');
+        }
+        line.apply(127);
+        line.apply(8);
+        line.apply('\r');
+    }
+    allocations.stop();
+    EXPECT_EQ(allocations.count(), 0u);
+    std::fclose(output);
+}
+
+TEST(HostAllocation, PollingTheConsoleAllocatesNothing) {
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    ASSERT_EQ(write(pipe_ends[1], "ab\n", 3), 3);
+    CommandLine line(nullptr);
+    ConsoleInput console(pipe_ends[0]);
+    CountedAllocations allocations;
+    for (int pass = 0; pass < 3; ++pass) {
+        console.poll(line);  // one byte per pass
+    }
+    console.poll(line);  // nothing waiting: the 10 ms wait runs out
+    close(pipe_ends[1]);
+    console.poll(line);  // end of input
+    console.poll(line);  // after the end: the pass only waits
+    allocations.stop();
+    EXPECT_EQ(allocations.count(), 0u);
+    EXPECT_TRUE(console.ended());
+    close(pipe_ends[0]);
+}
+
+}  // namespace
