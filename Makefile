@@ -9,7 +9,7 @@ CMAKE_CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: all build run test unit-tests sanitize-tests format deps-build deps-test
 .PHONY: deps-firmware package-test firmware-test firmware-size
-.PHONY: font-sheet bench
+.PHONY: font-sheet bench idle-cpu
 
 all: build
 
@@ -71,6 +71,15 @@ bench:
 		-DDISPLAY_EMULATOR_BENCHMARKS=ON -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build build/bench -j $(JOBS) --target display_benchmarks
 	@python3 benchmarks/report.py build/bench/benchmarks/display_benchmarks README.md
+
+# Processor time of display-emulator idling under Xvfb against a bare SFML loop; rewrites its
+# table in README.md.
+idle-cpu:
+	@scripts/install-dependencies.sh bench
+	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+		-DDISPLAY_EMULATOR_BENCHMARKS=ON -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build build/bench -j $(JOBS) --target display-emulator bare_sfml_loop
+	@benchmarks/idle_cpu.sh build/bench/host/display-emulator build/bench/benchmarks/bare_sfml_loop README.md
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
