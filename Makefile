@@ -9,7 +9,7 @@ CMAKE_CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: all build run test unit-tests sanitize-tests format deps-build deps-test
 .PHONY: deps-firmware package-test firmware-test firmware-size
-.PHONY: font-sheet bench idle-cpu
+.PHONY: font-sheet bench idle-cpu fuzz fuzz-smoke
 
 all: build
 
@@ -17,7 +17,7 @@ deps-build:
 	@scripts/install-dependencies.sh build
 
 deps-test:
-	@scripts/install-dependencies.sh test firmware
+	@scripts/install-dependencies.sh test firmware fuzz
 
 deps-firmware:
 	@scripts/install-dependencies.sh firmware
@@ -37,6 +37,7 @@ test: deps-test
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory package-test firmware-test
 	@$(MAKE) --no-print-directory sanitize-tests
+	@$(MAKE) --no-print-directory fuzz-smoke
 
 sanitize-tests:
 	@$(CMAKE_CONFIGURE) -B $(SANITIZE_BUILD_DIR) -DDISPLAY_EMULATOR_SANITIZE=ON >/dev/null
@@ -83,3 +84,14 @@ idle-cpu:
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# The libFuzzer targets of fuzz/ (renderer operations and console bytes), built with clang into
+# build/fuzz: fuzz-smoke runs each for 30 s (part of make test), fuzz runs both at once for
+# FUZZ_SECONDS (default 1800) with two workers each.
+fuzz-smoke:
+	@scripts/install-dependencies.sh fuzz
+	@fuzz/run.sh smoke
+
+fuzz:
+	@scripts/install-dependencies.sh fuzz
+	@fuzz/run.sh long $(FUZZ_SECONDS)

@@ -1,0 +1,177 @@
+// libFuzzer target: the console command line fed any byte stream.
+//
+// Every byte goes to a CommandLine that prints into memory and to one with no output, and the
+// fuzzer keeps its own model of the editing rules in a std::string beside them. After every
+// byte both lines must hold the model's text (so at most 255 characters, all of them 32 to 126,
+// with a NUL after the last), apply must report a line end exactly for 10 and 13, and what has
+// been printed must already be the model's output, since each line is flushed as it is printed.
+//
+// The same bytes then go through ConsoleInput::poll from a pipe, one byte per pass, and must
+// leave the same line and the same printed text.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "host/console.h"
+
+namespace {
+
+// The editing rules as plainly as they can be put.
+struct Model {
+    std::string line;
+    std::string printed;
+
+    bool apply(unsigned char byte) {
+        if (byte == '\n' || byte == '\r') {
+            printed += "Command entered: " + line + "\n";
+            line.clear();
+            return true;
+        }
+        if (byte == 8 || byte == 127) {
+            if (!line.empty()) {
+                line.pop_back();
+            }
+        } else if (byte >= 32 && byte <= 126 && line.size() < 255) {
+            line += static_cast<char>(byte);
+        }
+        return false;
+    }
+};
+
+// What a CommandLine prints, captured in memory.
+class Capture {
+  public:
+    Capture() : file_(open_memstream(&data_, &size_)) {
+        if (file_ == nullptr) {
+            std::abort();
+        }
+    }
+    ~Capture() {
+        std::fclose(file_);
+        std::free(data_);
+    }
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+
+    std::FILE* file() { return file_; }
+    // Only what has been flushed is visible here, so nothing is flushed on the reader's side.
+    std::string text() const { return std::string(data_ == nullptr ? "" : data_, size_); }
+
+  private:
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::FILE* file_;
+};
+
+[[noreturn]] void fail(const char* what, std::size_t index) {
+    std::fprintf(stderr, "console_fuzzer: %s, after byte %zu\n", what, index);
+    std::abort();
+}
+
+void check_line(const CommandLine& line, const Model& model, std::size_t index) {
+    const int length = line.length();
+    if (length < 0 || length > CommandLine::max_length) {
+        fail("the length left 0 to 255", index);
+    }
+    if (static_cast<std::size_t>(length) != model.line.size()) {
+        fail("the length differs from the model's", index);
+    }
+    if (line.text()[length] != '\0') {
+        fail("the line is not NUL-terminated at its length", index);
+    }
+    for (int i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(line.text()[i]);
+        if (c < 32 || c > 126) {
+            fail("the line holds a byte outside 32 to 126", index);
+        }
+    }
+    if (std::memcmp(line.text(), model.line.data(), model.line.size()) != 0) {
+        fail("the line differs from the model's", index);
+    }
+}
+
+// A pipe whose read end is polled; its write end stays open, so every pass finds a byte waiting
+// and none of them waits out its 10 ms.
+class Pipe {
+  public:
+    Pipe() {
+        if (pipe(ends_) != 0) {
+            std::abort();
+        }
+    }
+    ~Pipe() {
+        close(ends_[0]);
+        close(ends_[1]);
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+
+    int read_end() const { return ends_[0]; }
+
+    void write_all(const std::uint8_t* data, std::size_t size) {
+        while (size > 0) {
+            const ssize_t written = write(ends_[1], data, size);
+            if (written <= 0) {
+                std::abort();
+            }
+            data += written;
+            size -= static_cast<std::size_t>(written);
+        }
+    }
+
+  private:
+    int ends_[2] = {-1, -1};
+};
+
+// A pipe holds at least 64 KiB on Linux; the bytes polled stay below that so that writing them
+// all before the first pass never blocks.
+constexpr std::size_t poll_limit = 16384;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Model model;
+    Capture capture;
+    CommandLine printing(capture.file());
+    CommandLine silent(nullptr);
+    for (std::size_t i = 0; i < size; ++i) {
+        const bool expected_end = model.apply(data[i]);
+        if (printing.apply(data[i]) != expected_end || silent.apply(data[i]) != expected_end) {
+            fail("apply reported a line end wrongly", i);
+        }
+        check_line(printing, model, i);
+        check_line(silent, model, i);
+        if (expected_end && capture.text() != model.printed) {
+            fail("the printed lines differ from the model's", i);
+        }
+    }
+    if (capture.text() != model.printed) {
+        fail("the printed lines differ from the model's", size);
+    }
+
+    const std::size_t polled = size < poll_limit ? size : poll_limit;
+    Model poll_model;
+    Capture poll_capture;
+    CommandLine line(poll_capture.file());
+    Pipe pipe;
+    pipe.write_all(data, polled);
+    ConsoleInput input(pipe.read_end());
+    for (std::size_t i = 0; i < polled; ++i) {
+        poll_model.apply(data[i]);
+        input.poll(line);
+        if (input.ended()) {
+            fail("the console input ended while bytes were waiting", i);
+        }
+        check_line(line, poll_model, i);
+    }
+    if (poll_capture.text() != poll_model.printed) {
+        fail("the lines printed through poll differ from the model's", polled);
+    }
+    return 0;
+}
