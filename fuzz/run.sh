@@ -5,10 +5,10 @@
 #   fuzz/run.sh long [SECONDS] both targets at once for SECONDS (default 1800), each with
 #                              FUZZ_WORKERS forked workers (default 2), going on after a finding
 #
-# The checked-in corpus (fuzz/corpus/) is only read: each target works on a scratch copy in
-# build/fuzz/corpus/, which keeps what earlier runs found. Findings go to
-# build/fuzz/artifacts/TARGET/, logs to build/fuzz/logs/. The script fails when a run fails or
-# leaves a finding.
+# The checked-in corpus (fuzz/corpus/) is only read: each target works on a scratch copy, made
+# afresh for a smoke run (build/fuzz/smoke/corpus/TARGET) and kept from run to run for long ones
+# (build/fuzz/long/corpus/TARGET). Findings go to build/fuzz/MODE/artifacts/TARGET/, logs to
+# build/fuzz/MODE/TARGET.log. The script fails when a run fails or leaves a finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,16 +35,23 @@ case "$mode" in
         ;;
 esac
 
-mkdir -p "$out/logs"
+work="$out/$mode"
+[ "$mode" = smoke ] && rm -rf "$work/corpus"
+# The run uses copies of the binaries, which a rebuild during a long run leaves alone (a forked
+# worker starts the binary afresh).
+mkdir -p "$work"
+for target in "${targets[@]}"; do
+    cp "$out/${target}_fuzzer" "$work/${target}_fuzzer"
+done
 run_target() {
     local target="$1"
-    local corpus="$out/corpus/$target"
-    local artifacts="$out/artifacts/$target"
+    local corpus="$work/corpus/$target"
+    local artifacts="$work/artifacts/$target"
     rm -rf "$artifacts"
     mkdir -p "$corpus" "$artifacts"
     cp fuzz/corpus/"$target"/* "$corpus"/
-    "$out/${target}_fuzzer" "${options[@]}" -artifact_prefix="$artifacts/" "$corpus" \
-        >"$out/logs/$target.log" 2>&1
+    "$work/${target}_fuzzer" "${options[@]}" -artifact_prefix="$artifacts/" "$corpus" \
+        >"$work/$target.log" 2>&1
 }
 
 status=0
@@ -54,7 +61,7 @@ if [ "$mode" = smoke ]; then
         run_target "$target" || status=1
     done
 else
-    echo "Fuzzing ${targets[*]} for ${seconds} s each, in parallel; logs in $out/logs/"
+    echo "Fuzzing ${targets[*]} for ${seconds} s each, in parallel; logs in $work/"
     pids=()
     for target in "${targets[@]}"; do
         run_target "$target" &
@@ -66,18 +73,18 @@ else
 fi
 
 for target in "${targets[@]}"; do
-    log="$out/logs/$target.log"
-    findings=$(find "$out/artifacts/$target" -type f | wc -l)
+    log="$work/$target.log"
+    findings=$(find "$work/artifacts/$target" -type f | wc -l)
     runs=$(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "$log" | tail -1 | grep -Eo '[0-9]+$' || true)
     coverage=$(grep -Eo 'cov: [0-9]+ ft: [0-9]+ corp: [0-9]+' "$log" | tail -1 || true)
     echo "$target: ${runs:-?} executions, ${coverage:-no coverage line}, $findings finding(s)"
     if [ "$findings" -ne 0 ]; then
         status=1
-        find "$out/artifacts/$target" -type f -printf '  %p\n'
+        find "$work/artifacts/$target" -type f -printf '  %p\n'
         grep -m1 -A12 -E '^==[0-9]+==ERROR|renderer_fuzzer:|console_fuzzer:|runtime error' "$log" | head -20 || true
     fi
 done
 if [ "$status" -ne 0 ]; then
-    echo "Fuzzing failed; see $out/logs/" >&2
+    echo "Fuzzing failed; see $work/" >&2
 fi
 exit "$status"
