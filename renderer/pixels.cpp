@@ -1,5 +1,6 @@
 // Construction, clipping and the two whole-buffer operations.
 #include <cstdint>
+#include <cstring>
 
 #include "renderer/low_level_renderer.h"
 
@@ -48,7 +49,16 @@ std::int64_t buffer_byte_count(int width, int height) {
 void LowLevelRenderer::invert_buffer() {
     std::uint8_t* const bytes = buffer;
     const std::int64_t count = buffer_byte_count(width, height);
-    for (std::int64_t i = 0; i < count; ++i) {
+    // Eight bytes at a time, since the complement of a word is the complement of each of its
+    // bytes, in whatever order they lie; the copies in and out make no assumption of alignment.
+    std::int64_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        word = ~word;
+        std::memcpy(bytes + i, &word, sizeof word);
+    }
+    for (; i < count; ++i) {
         bytes[i] = static_cast<std::uint8_t>(~bytes[i]);
     }
 }
