@@ -13,8 +13,11 @@ flags=(-std=c++17 -O1 -g -I. -Wall -Wextra -Wpedantic -Werror
 
 renderer_sources=(renderer/*.cpp renderer/fonts/*.cpp)
 
-"$CXX" "${flags[@]}" fuzz/renderer_fuzzer.cpp "${renderer_sources[@]}" -o "$out/renderer_fuzzer.new"
-mv "$out/renderer_fuzzer.new" "$out/renderer_fuzzer"
+# The two targets compile side by side; a binary replaces the old one only once it links.
+"$CXX" "${flags[@]}" fuzz/renderer_fuzzer.cpp "${renderer_sources[@]}" -o "$out/renderer_fuzzer.new" &
+renderer_build=$!
 "$CXX" "${flags[@]}" fuzz/console_fuzzer.cpp host/console.cpp -o "$out/console_fuzzer.new"
+wait "$renderer_build"
+mv "$out/renderer_fuzzer.new" "$out/renderer_fuzzer"
 mv "$out/console_fuzzer.new" "$out/console_fuzzer"
 echo "Built $out/renderer_fuzzer and $out/console_fuzzer"
