@@ -153,7 +153,7 @@ def report_lines(targets, parts, ticks):
         )
     lines.append("")
     parts_total = sum(parts.values())
-    lines.append("| Refresh tick, without the texture upload | Time | Share of the tick "
+    lines.append("| Refresh tick, without the texture upload | Time | Share of the parts "
                  "| Share of 500 ms |")
     lines.append("|---|---|---|---|")
     for name, ns in parts.items():
