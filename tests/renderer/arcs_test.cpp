@@ -118,12 +118,14 @@ TEST(Arc, AxisAndDiagonalPixelsBelongToArcsEndingInTheirDirection) {
 }
 
 TEST(Arc, IsTheSubsetOfTheCircleAndAnArcAndItsComplementMakeTheWholeCircle) {
+    // For the radii 61 and 97 the circle's pixel one row above the +x axis lies between 359
+    // and 360 degrees: only an arc that wraps, and so ends its first span at 360, holds it.
     const int spans[][2] = {{0, 90}, {30, 200}, {100, 101}, {315, 45}, {200, 10}, {0, 359}};
-    for (int r = 0; r <= 30; r += 5) {
-        const PixelSet circle = circle_pixels(r);
+    for (const int r : {0, 5, 10, 15, 20, 25, 30, 61, 97}) {
+        const PixelSet circle = circle_pixels(r, 256, 256);
         for (const auto& s : spans) {
-            const PixelSet arc = arc_pixels(r, s[0], s[1]);
-            PixelSet both = arc_pixels(r, s[1], s[0]);
+            const PixelSet arc = arc_pixels(r, s[0], s[1], 256, 256);
+            PixelSet both = arc_pixels(r, s[1], s[0], 256, 256);
             both.insert(arc.begin(), arc.end());
             EXPECT_EQ(both, circle) << "r " << r << ": " << s[0] << " and " << s[1];
             for (const Pixel& p : arc) {

@@ -1,6 +1,7 @@
 // Circles and ellipses, outlined and filled, with their degenerate radii.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -100,6 +101,24 @@ TEST(Circle, RadiusTenWalksTheGivenOctant) {
     EXPECT_EQ(canvas.lit_pixels(), mirrored);
 }
 
+TEST(Circle, IsTheFourCornerArcsOfTheSameRadius) {
+    // The rounded rectangle's corner arc walks the same octant with the same error term; the
+    // two are written apart, so agreeing on every radius up to 200 pins the walk down, including
+    // the passes where the error term lands exactly on 0 (radius 7 is the first).
+    Canvas circle(401, 401);
+    Canvas corners(401, 401);
+    for (int radius = 0; radius <= 200; ++radius) {
+        std::fill(circle.bytes(), circle.bytes() + circle.size(), 0);
+        std::fill(corners.bytes(), corners.bytes() + corners.size(), 0);
+        circle.renderer.draw_circle(200, 200, radius, true);
+        for (int quadrant = 0; quadrant < 4; ++quadrant) {
+            corners.renderer.draw_corner_arc(200, 200, radius, quadrant, true);
+        }
+        ASSERT_TRUE(std::equal(circle.bytes(), circle.bytes() + circle.size(), corners.bytes()))
+            << "r " << radius;
+    }
+}
+
 TEST(Circle, TheScenesCirclesLightTheirPixelCounts) {
     Canvas big(400, 300);
     big.renderer.draw_circle(200, 150, 25, true);
@@ -187,6 +206,38 @@ TEST(Ellipse, OutlinesOfSmallRadii) {
                             ".###."},
                            18, 18)},
     });
+}
+
+TEST(Ellipse, EveryPixelLiesWithinOnePixelOfTheCurveAndTheOutlineIsSymmetric) {
+    // The curve x^2 ry^2 + y^2 rx^2 = rx^2 ry^2 passes through the 3 x 3 block around each
+    // lit pixel: the equation changes sign (or is 0) over the block's nine points.
+    for (int rx = 1; rx <= 40; ++rx) {
+        for (int ry = 1; ry <= 40; ++ry) {
+            Canvas canvas(100, 100);
+            canvas.renderer.draw_ellipse(50, 50, rx, ry, true);
+            const PixelSet lit = canvas.lit_pixels();
+            for (const Pixel& p : lit) {
+                const std::int64_t x = p.first - 50;
+                const std::int64_t y = p.second - 50;
+                bool inside = false;
+                bool outside = false;
+                for (int i = -1; i <= 1; ++i) {
+                    for (int j = -1; j <= 1; ++j) {
+                        const std::int64_t f = (x + i) * (x + i) * ry * ry +
+                                               (y + j) * (y + j) * rx * rx -
+                                               std::int64_t{rx} * rx * ry * ry;
+                        inside = inside || f <= 0;
+                        outside = outside || f >= 0;
+                    }
+                }
+                ASSERT_TRUE(inside && outside)
+                    << rx << " by " << ry << " at offset " << x << ", " << y;
+                ASSERT_TRUE(lit.count({100 - p.first, p.second}) &&
+                            lit.count({p.first, 100 - p.second}))
+                    << rx << " by " << ry << " at offset " << x << ", " << y;
+            }
+        }
+    }
 }
 
 TEST(Ellipse, EqualRadiiMatchTheCircleOnlyForRadiusOne) {

@@ -64,6 +64,16 @@ TEST(FilledTriangle, EachBranchLightsItsRowsWithSpanEndsTruncatedTowardZero) {
                          {14, 11, 14},
                          {15, 11, 13},
                          {16, 12, 12}})},
+        // The left edge, (8, 3) to (15, 24), meets x 9, 10, 11 and 12 exactly on rows 6, 9, 12
+        // and 15, but the ends are carried down by adding the single-precision 1/3 row after
+        // row, which falls just short there: those rows start one column further left than the
+        // exact edge (or an end recomputed from y) would give.
+        {"cut, ends carried by repeated addition", 8, 3, 15, 24, 14, 15,
+         pixels_of_rows({{3, 8, 8},    {4, 8, 8},    {5, 8, 9},    {6, 8, 9},    {7, 9, 10},
+                         {8, 9, 10},   {9, 9, 11},   {10, 10, 11}, {11, 10, 12}, {12, 10, 12},
+                         {13, 11, 13}, {14, 11, 13}, {15, 11, 14}, {16, 12, 14}, {17, 12, 14},
+                         {18, 13, 14}, {19, 13, 14}, {20, 13, 14}, {21, 14, 14}, {22, 14, 14},
+                         {23, 14, 14}, {24, 15, 15}})},
         {"one column, distinct rows", 10, 10, 10, 12, 10, 14,
          pixels_of_rows({{10, 10, 10}, {11, 10, 10}, {12, 10, 10}, {13, 10, 10}, {14, 10, 10}})},
         // Two vertices on the top row make it a flat top, whose top row is left out.
