@@ -75,7 +75,11 @@ measure() {
     if ! kill -0 "$program_pid" 2>/dev/null; then
         echo "idle_cpu.sh: $1 ended early:" >&2
         cat "$scratch/program.log" >&2
-        exit 2
+        wait "$program_pid" 2>/dev/null || true
+        program_pid=
+        exec 4>&-
+        stop_xvfb
+        return 1
     fi
     local before after
     before=$(processor_ns "$program_pid")
@@ -89,11 +93,23 @@ measure() {
     measured_ns=$((after - before))
 }
 
-echo "Measuring $bare_loop for ${idle_seconds} s of idling..."
-measure "$bare_loop"
+# A program that could not keep its window (the X server went away under it, say) is given two
+# more tries before the measurement is given up.
+measure_with_retries() {
+    local attempt
+    for attempt in 1 2 3; do
+        echo "Measuring $1 for ${idle_seconds} s of idling..."
+        if measure "$1"; then
+            return 0
+        fi
+    done
+    echo "idle_cpu.sh: $1 could not be measured" >&2
+    exit 2
+}
+
+measure_with_retries "$bare_loop"
 bare_ns=$measured_ns
-echo "Measuring $emulator for ${idle_seconds} s of idling..."
-measure "$emulator"
+measure_with_retries "$emulator"
 emulator_ns=$measured_ns
 
 report=$(python3 - "$bare_ns" "$emulator_ns" "$idle_seconds" "$limit" <<'EOF'
