@@ -90,14 +90,13 @@ def machine_description():
 
 # Why each part of the tick costs what it does, for the part that comes out largest.
 DOMINANT_PART_REASONS = {
-    "scene": "the scene draws every filled shape pixel by pixel through set_pixel, and its two "
+    "scene": "it draws every filled shape pixel by pixel through set_pixel, and its two "
     "filled discs test every point of their bounding squares (2601 and 6561 points, the larger "
     "one through the clipping test as well); the two arcs measure each point's angle with atan2",
-    "presentation": "the presentation writes all 480000 bytes of the RGBA array whatever the "
-    "picture holds",
+    "presentation": "it writes all 480000 bytes of the RGBA array whatever the picture holds",
     "text": "every glyph bit of the heading and the command line is tested and lit one pixel "
     "(or one scale x scale block) at a time",
-    "clear": "the clear writes all 15000 bytes of the bit buffer",
+    "clear": "it writes all 15000 bytes of the bit buffer",
 }
 
 
