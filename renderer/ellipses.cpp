@@ -7,12 +7,12 @@
 #include "renderer/low_level_renderer.h"
 #include "renderer/midpoint_circle.h"
 #include "renderer/saturate.h"
+#include "renderer/wide_integer.h"
 
+using renderer_detail::Int128;
 using renderer_detail::offset;
 
 namespace {
-
-__extension__ typedef __int128 int128;
 
 // The largest radius whose square fits an int; up to it the outlined ellipse's decision values
 // fit 64 bits with a wide margin.
@@ -74,6 +74,48 @@ void draw_ellipse_regions(LowLevelRenderer& renderer, int cx, int cy, int rx, in
     }
 }
 
+// The filled ellipse's rows. Wide holds the squares' products: 64 bits while both radii are at
+// most 46340 (every product then stays below 2^62 and their sum below 2^63), 128 beyond.
+template <typename Wide>
+void fill_ellipse_rows(LowLevelRenderer& renderer, int cx, int cy, int rx, int ry, bool on) {
+    // One span per row. Each row's half-width is searched downward from one more than the
+    // previous row's half-width less the previous row's step: the first c >= 1 that passes
+    // c^2 ry^2 + y^2 rx^2 <= rx^2 ry^2, or 0 when none does (c = 0 is never tested).
+    //
+    // The widths are 64-bit and the test as wide as the radii need, so that no radius can
+    // overflow them; for the radii callers use this is the same arithmetic as in int. A c wider
+    // than |rx| always fails (its first term alone exceeds the limit, as ry >= 1 inside the loop),
+    // so the search skips straight to |rx|: the same answer without walking down from a runaway
+    // start, which only a negative rx can produce.
+    const std::int64_t rx_magnitude = magnitude(rx);
+    const Wide rx2 = Wide{rx} * rx;
+    const Wide ry2 = Wide{ry} * ry;
+    const Wide limit = rx2 * ry2;
+    std::int64_t half = rx;
+    std::int64_t step = 0;
+
+    renderer.draw_line(offset(cx, 0, rx), cy, offset(cx, rx), cy, on);
+    for (std::int64_t y = 1; y <= ry; ++y) {
+        std::int64_t c = half - (step - 1);
+        if (c > rx_magnitude) {
+            c = rx_magnitude;
+        }
+        const Wide row_term = Wide{y * y} * rx2;
+        while (c > 0) {
+            if (Wide{c * c} * ry2 + row_term <= limit) {
+                break;
+            }
+            --c;
+        }
+        step = half - c;
+        half = c;
+        const int left = offset(cx, 0, half);
+        const int right = offset(cx, half);
+        renderer.draw_line(left, offset(cy, 0, y), right, offset(cy, 0, y), on);
+        renderer.draw_line(left, offset(cy, y), right, offset(cy, y), on);
+    }
+}
+
 }  // namespace
 
 void LowLevelRenderer::draw_circle(int cx, int cy, int r, bool on) {
@@ -132,45 +174,14 @@ void LowLevelRenderer::draw_ellipse(int cx, int cy, int rx, int ry, bool on) {
     if (magnitude(rx) <= largest_square_root && magnitude(ry) <= largest_square_root) {
         draw_ellipse_regions<std::int64_t>(*this, cx, cy, rx, ry, on);
     } else {
-        draw_ellipse_regions<int128>(*this, cx, cy, rx, ry, on);
+        draw_ellipse_regions<Int128>(*this, cx, cy, rx, ry, on);
     }
 }
 
 void LowLevelRenderer::draw_filled_ellipse(int cx, int cy, int rx, int ry, bool on) {
-    // One span per row. Each row's half-width is searched downward from one more than the
-    // previous row's half-width less the previous row's step: the first c >= 1 that passes
-    // c^2 ry^2 + y^2 rx^2 <= rx^2 ry^2, or 0 when none does (c = 0 is never tested).
-    //
-    // The widths are 64-bit and the test 128-bit so that no radius can overflow them; for the
-    // radii callers use this is the same arithmetic as in int. A c wider than |rx| always fails
-    // (its first term alone exceeds the limit, as ry >= 1 inside the loop), so the search skips
-    // straight to |rx|: the same answer without walking down from a runaway start, which only a
-    // negative rx can produce.
-    const std::int64_t rx_magnitude = magnitude(rx);
-    const int128 rx2 = int128{rx} * rx;
-    const int128 ry2 = int128{ry} * ry;
-    const int128 limit = rx2 * ry2;
-    std::int64_t half = rx;
-    std::int64_t step = 0;
-
-    draw_line(offset(cx, 0, rx), cy, offset(cx, rx), cy, on);
-    for (std::int64_t y = 1; y <= ry; ++y) {
-        std::int64_t c = half - (step - 1);
-        if (c > rx_magnitude) {
-            c = rx_magnitude;
-        }
-        const int128 row_term = int128{y * y} * rx2;
-        while (c > 0) {
-            if (int128{c * c} * ry2 + row_term <= limit) {
-                break;
-            }
-            --c;
-        }
-        step = half - c;
-        half = c;
-        const int left = offset(cx, 0, half);
-        const int right = offset(cx, half);
-        draw_line(left, offset(cy, 0, y), right, offset(cy, 0, y), on);
-        draw_line(left, offset(cy, y), right, offset(cy, y), on);
+    if (magnitude(rx) <= largest_square_root && magnitude(ry) <= largest_square_root) {
+        fill_ellipse_rows<std::int64_t>(*this, cx, cy, rx, ry, on);
+    } else {
+        fill_ellipse_rows<Int128>(*this, cx, cy, rx, ry, on);
     }
 }
