@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "renderer/low_level_renderer.h"
+#include "renderer/midpoint_circle.h"
 #include "renderer/saturate.h"
 
 using renderer_detail::offset;
@@ -137,39 +138,15 @@ void LowLevelRenderer::draw_rounded_rectangle(int x, int y, int w, int h, int r,
 }
 
 void LowLevelRenderer::draw_corner_arc(int cx, int cy, int r, int quadrant, bool on) {
-    // One octant of the midpoint circle, plotted with its mirror across the diagonal.
     if (quadrant < 0 || quadrant > 3) {
         return;
     }
-    int x = r;
-    int y = 0;
-    std::int64_t err = 0;
-    while (x >= y) {
-        switch (quadrant) {
-            case 0:
-                set_pixel(offset(cx, x), offset(cy, y), on);
-                set_pixel(offset(cx, y), offset(cy, x), on);
-                break;
-            case 1:
-                set_pixel(offset(cx, x), offset(cy, 0, y), on);
-                set_pixel(offset(cx, y), offset(cy, 0, x), on);
-                break;
-            case 2:
-                set_pixel(offset(cx, 0, x), offset(cy, 0, y), on);
-                set_pixel(offset(cx, 0, y), offset(cy, 0, x), on);
-                break;
-            case 3:
-                set_pixel(offset(cx, 0, x), offset(cy, y), on);
-                set_pixel(offset(cx, 0, y), offset(cy, x), on);
-                break;
-        }
-        if (err <= 0) {
-            ++y;
-            err += 2 * std::int64_t{y} + 1;
-        }
-        if (err > 0) {
-            --x;
-            err -= 2 * std::int64_t{x} + 1;
-        }
-    }
+    // The circle's octant from the horizontal axis, with its mirror across the diagonal, turned
+    // into the quadrant by the signs of the two offsets.
+    const int sign_x = quadrant == 0 || quadrant == 1 ? 1 : -1;
+    const int sign_y = quadrant == 0 || quadrant == 3 ? 1 : -1;
+    renderer_detail::walk_circle_octant(r, [&](int x, int y) {
+        set_pixel(offset(cx, std::int64_t{sign_x} * x), offset(cy, std::int64_t{sign_y} * y), on);
+        set_pixel(offset(cx, std::int64_t{sign_x} * y), offset(cy, std::int64_t{sign_y} * x), on);
+    });
 }
