@@ -42,7 +42,7 @@ bool write_png(const std::string& path, const RgbaImage& image, std::string& rea
 bool write_pbm(const std::string& path, const std::uint8_t* bits, int width, int height,
                std::string& reason) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
-                                                          &std::fclose);
+                                                         &std::fclose);
     if (!file) {
         reason = "cannot open \"" + path + "\": " + std::strerror(errno);
         return false;

@@ -19,7 +19,7 @@ using Pixel = std::pair<int, int>;
 using PixelSet = std::set<Pixel>;
 
 class Canvas {
-public:
+  public:
     static constexpr std::size_t guard_size = 64;
     static constexpr std::uint8_t guard_value = 0xA5;
 
@@ -85,12 +85,12 @@ public:
         return true;
     }
 
-private:
+  private:
     int width_;
     int height_;
     std::vector<std::uint8_t> storage_;
 
-public:
+  public:
     LowLevelRenderer renderer;
 };
 
