@@ -7,7 +7,7 @@ SANITIZE_BUILD_DIR ?= build/sanitize
 JOBS ?= $(shell nproc)
 CMAKE_CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build run test unit-tests sanitize-tests format deps-build deps-test
+.PHONY: all build run test unit-tests sanitize-tests format format-check deps-build deps-test
 .PHONY: deps-firmware package-test firmware-test firmware-size
 .PHONY: font-sheet bench idle-cpu fuzz fuzz-smoke
 
@@ -31,7 +31,7 @@ run: build
 
 # Every test: the whole suite on the normal build, then the unit tests once more under
 # AddressSanitizer and UndefinedBehaviorSanitizer.
-test: deps-test
+test: deps-test format-check
 	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
@@ -83,7 +83,11 @@ idle-cpu:
 	@benchmarks/idle_cpu.sh build/bench/host/display-emulator build/bench/benchmarks/bare_sfml_loop README.md
 
 format:
-	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+	@git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format -i
+
+# One style for every source: fails, naming the files, when `make format` would change any.
+format-check:
+	@git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format --dry-run -Werror
 
 # The libFuzzer targets of fuzz/ (renderer operations and console bytes), built with clang into
 # build/fuzz: fuzz-smoke runs each for 30 s (part of make test), fuzz runs both at once for
