@@ -42,21 +42,60 @@ class CellWalk {
     std::int64_t step;
 };
 
+// Lights each set bit of the glyph as a scale x scale block, column by column, on a copy of the
+// renderer for the reason given in lines.cpp. Whether the whole cell lies within the int range is
+// decided once: it does everywhere but next to INT_MAX, and there the coordinates are plain int
+// sums (at scale 1 without the block loops); otherwise every pixel is saturated onto the edge of
+// the range, where set_pixel drops it.
+void draw_glyph(LowLevelRenderer renderer, const std::uint8_t* glyph, int x, int y, int scale) {
+    const bool cell_fits_int = in_int_range(std::int64_t{x} + std::int64_t{6} * scale - 1) &&
+                               in_int_range(std::int64_t{y} + std::int64_t{8} * scale - 1);
+    if (cell_fits_int && scale == 1) {
+        for (int i = 0; i < 6; ++i) {
+            const unsigned column = glyph[i];
+            for (int j = 0; j < 8; ++j) {
+                if ((column >> j) & 1u) {
+                    renderer.set_pixel(x + i, y + j, true);
+                }
+            }
+        }
+        return;
+    }
+    for (int i = 0; i < 6; ++i) {
+        const unsigned column = glyph[i];
+        for (int j = 0; j < 8; ++j) {
+            if (!((column >> j) & 1u)) {
+                continue;
+            }
+            const std::int64_t block_left = std::int64_t{i} * scale;
+            const std::int64_t block_top = std::int64_t{j} * scale;
+            if (cell_fits_int) {
+                const int left = static_cast<int>(x + block_left);
+                const int top = static_cast<int>(y + block_top);
+                for (int k = 0; k < scale; ++k) {
+                    for (int l = 0; l < scale; ++l) {
+                        renderer.set_pixel(left + l, top + k, true);
+                    }
+                }
+            } else {
+                for (int k = 0; k < scale; ++k) {
+                    for (int l = 0; l < scale; ++l) {
+                        renderer.set_pixel(offset(x, block_left + l), offset(y, block_top + k),
+                                           true);
+                    }
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void LowLevelRenderer::draw_char_vcol(int x, int y, char c) {
     if (!has_glyph(c)) {
         return;
     }
-    const std::uint8_t* glyph = (*font)[c - 32];
-    for (int i = 0; i < 6; ++i) {
-        const unsigned column = glyph[i];
-        for (int j = 0; j < 8; ++j) {
-            if ((column >> j) & 1u) {
-                set_pixel(offset(x, i), offset(y, j), true);
-            }
-        }
-    }
+    draw_glyph(*this, (*font)[c - 32], x, y, 1);
 }
 
 void LowLevelRenderer::draw_string(int x, int y, const std::string& text, int spacing) {
@@ -76,22 +115,7 @@ void LowLevelRenderer::draw_char_scaled(int x, int y, char c, int scale) {
     if (scale < 1) {
         scale = 1;
     }
-    const std::uint8_t* glyph = (*font)[c - 32];
-    for (int i = 0; i < 6; ++i) {
-        const unsigned column = glyph[i];
-        for (int j = 0; j < 8; ++j) {
-            if (!((column >> j) & 1u)) {
-                continue;
-            }
-            const std::int64_t block_left = std::int64_t{i} * scale;
-            const std::int64_t block_top = std::int64_t{j} * scale;
-            for (int k = 0; k < scale; ++k) {
-                for (int l = 0; l < scale; ++l) {
-                    set_pixel(offset(x, block_left + l), offset(y, block_top + k), true);
-                }
-            }
-        }
-    }
+    draw_glyph(*this, (*font)[c - 32], x, y, scale);
 }
 
 void LowLevelRenderer::draw_string_scaled(int x, int y, const char* text, int scale, int spacing) {
