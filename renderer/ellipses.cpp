@@ -14,6 +14,8 @@ using renderer_detail::offset;
 
 namespace {
 
+// The walks below that plot pixels take the renderer by value, for the reason given in lines.cpp.
+
 // The largest radius whose square fits an int; up to it the outlined ellipse's decision values
 // fit 64 bits with a wide margin.
 constexpr std::int64_t largest_square_root = 46340;
@@ -34,7 +36,7 @@ constexpr bool fits_int(std::int64_t value) {
 // product with a square: 64 bits for the radii whose squares fit an int, 128 bits beyond, where
 // the products would leave 64 bits. Both give the same pixels wherever 64 bits suffice.
 template <typename Decision>
-void draw_ellipse_regions(LowLevelRenderer& renderer, int cx, int cy, int rx, int ry, bool on) {
+void draw_ellipse_regions(LowLevelRenderer renderer, int cx, int cy, int rx, int ry, bool on) {
     const Decision rx2 = Decision{rx} * rx;
     const Decision ry2 = Decision{ry} * ry;
     const auto plot_four = [&](std::int64_t x, std::int64_t y) {
@@ -116,19 +118,52 @@ void fill_ellipse_rows(LowLevelRenderer& renderer, int cx, int cy, int rx, int r
     }
 }
 
+// The usual disc, kept in int arithmetic for the per-pixel loop: the caller has checked that r
+// and every point of the bounding square fit an int. As for rows, `on` is a template argument so
+// that each pixel's write is a plain OR or AND.
+template <bool on>
+void fill_disc_int(LowLevelRenderer renderer, int cx, int cy, int r) {
+    const int rr = r * r;
+    for (int dy = -r; dy <= r; ++dy) {
+        const int dy2 = dy * dy;
+        for (int dx = -r; dx <= r; ++dx) {
+            if (dx * dx + dy2 <= rr) {
+                renderer.set_pixel(cx + dx, cy + dy, on);
+            }
+        }
+    }
+}
+
+// A radius or a centre whose square reaches past the int range: the same test in 64 bits
+// (2 * INT_MAX^2 still fits), with the points saturated onto the edges of the int range.
+void fill_disc_wide(LowLevelRenderer renderer, int cx, int cy, int r, bool on) {
+    const std::int64_t rr = std::int64_t{r} * r;
+    for (std::int64_t dy = -std::int64_t{r}; dy <= r; ++dy) {
+        for (std::int64_t dx = -std::int64_t{r}; dx <= r; ++dx) {
+            if (dx * dx + dy * dy <= rr) {
+                renderer.set_pixel(offset(cx, dx), offset(cy, dy), on);
+            }
+        }
+    }
+}
+
+void plot_circle(LowLevelRenderer renderer, int cx, int cy, int r, bool on) {
+    renderer_detail::walk_circle_octant(r, [&](int x, int y) {
+        renderer.set_pixel(offset(cx, x), offset(cy, y), on);
+        renderer.set_pixel(offset(cx, y), offset(cy, x), on);
+        renderer.set_pixel(offset(cx, 0, y), offset(cy, x), on);
+        renderer.set_pixel(offset(cx, 0, x), offset(cy, y), on);
+        renderer.set_pixel(offset(cx, 0, x), offset(cy, 0, y), on);
+        renderer.set_pixel(offset(cx, 0, y), offset(cy, 0, x), on);
+        renderer.set_pixel(offset(cx, y), offset(cy, 0, x), on);
+        renderer.set_pixel(offset(cx, x), offset(cy, 0, y), on);
+    });
+}
+
 }  // namespace
 
 void LowLevelRenderer::draw_circle(int cx, int cy, int r, bool on) {
-    renderer_detail::walk_circle_octant(r, [&](int x, int y) {
-        set_pixel(offset(cx, x), offset(cy, y), on);
-        set_pixel(offset(cx, y), offset(cy, x), on);
-        set_pixel(offset(cx, 0, y), offset(cy, x), on);
-        set_pixel(offset(cx, 0, x), offset(cy, y), on);
-        set_pixel(offset(cx, 0, x), offset(cy, 0, y), on);
-        set_pixel(offset(cx, 0, y), offset(cy, 0, x), on);
-        set_pixel(offset(cx, y), offset(cy, 0, x), on);
-        set_pixel(offset(cx, x), offset(cy, 0, y), on);
-    });
+    plot_circle(*this, cx, cy, r, on);
 }
 
 void LowLevelRenderer::draw_filled_circle(int cx, int cy, int r, bool on) {
@@ -140,27 +175,13 @@ void LowLevelRenderer::draw_filled_circle(int cx, int cy, int r, bool on) {
     const bool square_fits_int = fits_int(std::int64_t{cx} - r) && fits_int(std::int64_t{cx} + r) &&
                                  fits_int(std::int64_t{cy} - r) && fits_int(std::int64_t{cy} + r);
     if (r <= largest_int_disc_radius && square_fits_int) {
-        // The usual case, kept in int arithmetic for the per-pixel loop.
-        const int rr = r * r;
-        for (int dy = -r; dy <= r; ++dy) {
-            const int dy2 = dy * dy;
-            for (int dx = -r; dx <= r; ++dx) {
-                if (dx * dx + dy2 <= rr) {
-                    set_pixel(cx + dx, cy + dy, on);
-                }
-            }
+        if (on) {
+            fill_disc_int<true>(*this, cx, cy, r);
+        } else {
+            fill_disc_int<false>(*this, cx, cy, r);
         }
-        return;
-    }
-    // A radius or a centre whose square reaches past the int range: the same test in 64 bits
-    // (2 * INT_MAX^2 still fits), with the points saturated onto the edges of the int range.
-    const std::int64_t rr = std::int64_t{r} * r;
-    for (std::int64_t dy = -std::int64_t{r}; dy <= r; ++dy) {
-        for (std::int64_t dx = -std::int64_t{r}; dx <= r; ++dx) {
-            if (dx * dx + dy * dy <= rr) {
-                set_pixel(offset(cx, dx), offset(cy, dy), on);
-            }
-        }
+    } else {
+        fill_disc_wide(*this, cx, cy, r, on);
     }
 }
 
