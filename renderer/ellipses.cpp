@@ -14,8 +14,6 @@ using renderer_detail::offset;
 
 namespace {
 
-// The walks below that plot pixels take the renderer by value, for the reason given in lines.cpp.
-
 // The largest radius whose square fits an int; up to it the outlined ellipse's decision values
 // fit 64 bits with a wide margin.
 constexpr std::int64_t largest_square_root = 46340;
@@ -36,7 +34,7 @@ constexpr bool fits_int(std::int64_t value) {
 // product with a square: 64 bits for the radii whose squares fit an int, 128 bits beyond, where
 // the products would leave 64 bits. Both give the same pixels wherever 64 bits suffice.
 template <typename Decision>
-void draw_ellipse_regions(LowLevelRenderer renderer, int cx, int cy, int rx, int ry, bool on) {
+void draw_ellipse_regions(LowLevelRenderer& renderer, int cx, int cy, int rx, int ry, bool on) {
     const Decision rx2 = Decision{rx} * rx;
     const Decision ry2 = Decision{ry} * ry;
     const auto plot_four = [&](std::int64_t x, std::int64_t y) {
@@ -118,6 +116,8 @@ void fill_ellipse_rows(LowLevelRenderer& renderer, int cx, int cy, int rx, int r
     }
 }
 
+// Both discs take the renderer by value, for the reason given in lines.cpp.
+
 // The usual disc, kept in int arithmetic for the per-pixel loop: the caller has checked that r
 // and every point of the bounding square fit an int. As for rows, `on` is a template argument so
 // that each pixel's write is a plain OR or AND.
@@ -147,23 +147,19 @@ void fill_disc_wide(LowLevelRenderer renderer, int cx, int cy, int r, bool on) {
     }
 }
 
-void plot_circle(LowLevelRenderer renderer, int cx, int cy, int r, bool on) {
-    renderer_detail::walk_circle_octant(r, [&](int x, int y) {
-        renderer.set_pixel(offset(cx, x), offset(cy, y), on);
-        renderer.set_pixel(offset(cx, y), offset(cy, x), on);
-        renderer.set_pixel(offset(cx, 0, y), offset(cy, x), on);
-        renderer.set_pixel(offset(cx, 0, x), offset(cy, y), on);
-        renderer.set_pixel(offset(cx, 0, x), offset(cy, 0, y), on);
-        renderer.set_pixel(offset(cx, 0, y), offset(cy, 0, x), on);
-        renderer.set_pixel(offset(cx, y), offset(cy, 0, x), on);
-        renderer.set_pixel(offset(cx, x), offset(cy, 0, y), on);
-    });
-}
-
 }  // namespace
 
 void LowLevelRenderer::draw_circle(int cx, int cy, int r, bool on) {
-    plot_circle(*this, cx, cy, r, on);
+    renderer_detail::walk_circle_octant(r, [&](int x, int y) {
+        set_pixel(offset(cx, x), offset(cy, y), on);
+        set_pixel(offset(cx, y), offset(cy, x), on);
+        set_pixel(offset(cx, 0, y), offset(cy, x), on);
+        set_pixel(offset(cx, 0, x), offset(cy, y), on);
+        set_pixel(offset(cx, 0, x), offset(cy, 0, y), on);
+        set_pixel(offset(cx, 0, y), offset(cy, 0, x), on);
+        set_pixel(offset(cx, y), offset(cy, 0, x), on);
+        set_pixel(offset(cx, x), offset(cy, 0, y), on);
+    });
 }
 
 void LowLevelRenderer::draw_filled_circle(int cx, int cy, int r, bool on) {
