@@ -104,9 +104,10 @@ class Decoder {
     bool on() { return (in_.byte() & 1) != 0; }
 
     // A coordinate, size or radius of a shape: mostly near the buffer, sometimes at its edges,
-    // a few thousand away, at the ends of the int range or anywhere.
+    // a few thousand or a few hundred thousand away (radii whose squares leave the int range),
+    // at the ends of the int range or anywhere.
     int coordinate() {
-        switch (in_.byte() % 8) {
+        switch (in_.byte() % 9) {
             case 0:
             case 1:
             case 2:
@@ -123,8 +124,10 @@ class Decoder {
             }
             case 6:
                 return (in_.byte() & 1) != 0 ? INT_MAX - in_.byte() : INT_MIN + in_.byte();
-            default:
+            case 7:
                 return static_cast<int>(in_.u32());
+            default:
+                return static_cast<int>(in_.u32() % 400001) - 200000;
         }
     }
 
@@ -807,8 +810,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 effect = Effect::draw;
                 const double wide = 2 * magnitude(rx) + 1;
                 const double tall = 2 * magnitude(ry) + 1;
-                // The fill also searches each row's half-width downward, at most |rx| steps.
-                const bool affordable = afford(filled ? 2 * wide * tall + wide : 8 * (wide + tall));
+                // The outline plots four points per pass of its two regions, which take at most
+                // |rx| + 1 and |ry| + 1 passes; the fill also searches each row's half-width
+                // downward, at most |rx| steps.
+                const bool affordable = afford(filled ? 2 * wide * tall + wide : 2 * (wide + tall));
                 trace(name, !affordable, cx, cy, rx, ry, on);
                 if (affordable) {
                     if (filled) {

@@ -75,7 +75,10 @@ fi
 for target in "${targets[@]}"; do
     log="$work/$target.log"
     findings=$(find "$work/artifacts/$target" -type f | wc -l)
-    runs=$(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "$log" | tail -1 | grep -Eo '[0-9]+$' || true)
+    # A single process ends on its final statistics; forked workers report only in their
+    # status lines.
+    runs=$(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "$log" | tail -1 | grep -Eo '[0-9]+$' ||
+        grep -Eo '^#[0-9]+' "$log" | tail -1 | tr -d '#' || true)
     coverage=$(grep -Eo 'cov: [0-9]+ ft: [0-9]+ corp: [0-9]+' "$log" | tail -1 || true)
     echo "$target: ${runs:-?} executions, ${coverage:-no coverage line}, $findings finding(s)"
     if [ "$findings" -ne 0 ]; then
