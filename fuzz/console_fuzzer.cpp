@@ -19,6 +19,7 @@
 #include <string>
 
 #include "host/console.h"
+#include "tests/host/printed_lines.h"
 
 namespace {
 
@@ -42,31 +43,6 @@ struct Model {
         }
         return false;
     }
-};
-
-// What a CommandLine prints, captured in memory.
-class Capture {
-  public:
-    Capture() : file_(open_memstream(&data_, &size_)) {
-        if (file_ == nullptr) {
-            std::abort();
-        }
-    }
-    ~Capture() {
-        std::fclose(file_);
-        std::free(data_);
-    }
-    Capture(const Capture&) = delete;
-    Capture& operator=(const Capture&) = delete;
-
-    std::FILE* file() { return file_; }
-    // Only what has been flushed is visible here, so nothing is flushed on the reader's side.
-    std::string text() const { return std::string(data_ == nullptr ? "" : data_, size_); }
-
-  private:
-    char* data_ = nullptr;
-    std::size_t size_ = 0;
-    std::FILE* file_;
 };
 
 [[noreturn]] void fail(const char* what, std::size_t index) {
@@ -137,7 +113,7 @@ constexpr std::size_t poll_limit = 16384;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Model model;
-    Capture capture;
+    PrintedLines capture;
     CommandLine printing(capture.file());
     CommandLine silent(nullptr);
     for (std::size_t i = 0; i < size; ++i) {
@@ -157,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::size_t polled = size < poll_limit ? size : poll_limit;
     Model poll_model;
-    Capture poll_capture;
+    PrintedLines poll_capture;
     CommandLine line(poll_capture.file());
     Pipe pipe;
     pipe.write_all(data, polled);

@@ -11,29 +11,9 @@
 #include <vector>
 
 #include "host/console.h"
+#include "tests/host/printed_lines.h"
 
 namespace {
-
-// Captures what a CommandLine prints in memory.
-class PrintedLines {
-  public:
-    PrintedLines() : file_(open_memstream(&data_, &size_)) {}
-    ~PrintedLines() {
-        std::fclose(file_);
-        std::free(data_);
-    }
-    PrintedLines(const PrintedLines&) = delete;
-    PrintedLines& operator=(const PrintedLines&) = delete;
-
-    std::FILE* file() { return file_; }
-    // Everything printed so far: the line is flushed as it is printed, so nothing is held back.
-    std::string text() const { return std::string(data_ == nullptr ? "" : data_, size_); }
-
-  private:
-    char* data_ = nullptr;
-    std::size_t size_ = 0;
-    std::FILE* file_;
-};
 
 std::string repeated(char c, std::size_t count) {
     return std::string(count, c);
