@@ -2,9 +2,9 @@
 // the centre lies within the range.
 #include <cmath>
 
+#include "renderer/detail/midpoint_circle.h"
+#include "renderer/detail/saturate.h"
 #include "renderer/low_level_renderer.h"
-#include "renderer/midpoint_circle.h"
-#include "renderer/saturate.h"
 
 using renderer_detail::offset;
 

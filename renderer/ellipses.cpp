@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <limits>
 
+#include "renderer/detail/midpoint_circle.h"
+#include "renderer/detail/saturate.h"
+#include "renderer/detail/wide_integer.h"
 #include "renderer/low_level_renderer.h"
-#include "renderer/midpoint_circle.h"
-#include "renderer/saturate.h"
-#include "renderer/wide_integer.h"
 
 using renderer_detail::Int128;
 using renderer_detail::offset;

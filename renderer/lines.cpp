@@ -1,9 +1,9 @@
 // Lines, rectangles, rounded rectangles and their corner arcs.
 #include <cstdint>
 
+#include "renderer/detail/midpoint_circle.h"
+#include "renderer/detail/saturate.h"
 #include "renderer/low_level_renderer.h"
-#include "renderer/midpoint_circle.h"
-#include "renderer/saturate.h"
 
 using renderer_detail::offset;
 

@@ -35,6 +35,8 @@ class LowLevelRenderer {
     void clear_buffer();
 
     inline void set_pixel(int x, int y, bool on);
+    // True for a lit pixel inside the buffer, false outside it; clipping does not apply.
+    inline bool get_pixel(int x, int y) const;
 
     // Lines and rectangles.
     void draw_line(int x0, int y0, int x1, int y1, bool on);
@@ -52,8 +54,16 @@ class LowLevelRenderer {
     void draw_filled_triangle(int x1, int y1, int x2, int y2, int x3, int y3, bool on);
     void fill_bottom_flat_triangle(int x1, int y1, int x2, int y2, int x3, int y3, bool on);
     void fill_top_flat_triangle(int x1, int y1, int x2, int y2, int x3, int y3, bool on);
-    void draw_polygon(const std::vector<std::pair<int, int>>& points, bool on);
-    void draw_filled_polygon(const std::vector<std::pair<int, int>>& points, bool on);
+    // The point-list forms take a pointer and a count, so that firmware without a heap can
+    // pass a constant array; the std::vector forms draw exactly the same.
+    void draw_polygon(const std::pair<int, int>* points, std::size_t count, bool on);
+    void draw_filled_polygon(const std::pair<int, int>* points, std::size_t count, bool on);
+    void draw_polygon(const std::vector<std::pair<int, int>>& points, bool on) {
+        draw_polygon(points.data(), points.size(), on);
+    }
+    void draw_filled_polygon(const std::vector<std::pair<int, int>>& points, bool on) {
+        draw_filled_polygon(points.data(), points.size(), on);
+    }
 
     // Circles and ellipses.
     void draw_circle(int cx, int cy, int r, bool on);
@@ -68,11 +78,18 @@ class LowLevelRenderer {
     // Text only lights pixels. Characters outside 32 to 127 draw nothing but keep their cell.
     void set_font(const FontTable* font_table) { font = font_table; }
     void draw_char_vcol(int x, int y, char c);
-    void draw_string(int x, int y, const std::string& text, int spacing);
+    // Draws every character of a NUL-terminated text; the std::string form draws every
+    // character of the string, embedded NULs included (they draw nothing but keep their cell).
+    void draw_string(int x, int y, const char* text, int spacing);
+    void draw_string(int x, int y, const std::string& text, int spacing) {
+        draw_characters(x, y, text.data(), text.size(), spacing);
+    }
     void draw_char_scaled(int x, int y, char c, int scale);
     void draw_string_scaled(int x, int y, const char* text, int scale, int spacing);
 
   private:
+    void draw_characters(int x, int y, const char* text, std::size_t length, int spacing);
+
     std::uint8_t* buffer;
     int width;
     int height;
@@ -131,6 +148,15 @@ inline void LowLevelRenderer::set_pixel(int x, int y, bool on) {
     } else {
         buffer[bit / 8] &= static_cast<std::uint8_t>(~mask);
     }
+}
+
+inline bool LowLevelRenderer::get_pixel(int x, int y) const {
+    if (x < 0 || x >= width || y < 0 || y >= height) {
+        return false;
+    }
+    const std::size_t bit =
+        static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+    return (buffer[bit / 8] & (0x80u >> (bit % 8))) != 0;
 }
 
 #endif  // RENDERER_LOW_LEVEL_RENDERER_H

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <limits>
 #include <utility>
-#include <vector>
 
 #include "renderer/low_level_renderer.h"
 
@@ -125,8 +124,7 @@ void LowLevelRenderer::fill_top_flat_triangle(int x1, int y1, int x2, int y2, in
     }
 }
 
-void LowLevelRenderer::draw_polygon(const std::vector<std::pair<int, int>>& points, bool on) {
-    const std::size_t count = points.size();
+void LowLevelRenderer::draw_polygon(const std::pair<int, int>* points, std::size_t count, bool on) {
     if (count < 3) {
         return;
     }
@@ -137,12 +135,11 @@ void LowLevelRenderer::draw_polygon(const std::vector<std::pair<int, int>>& poin
     }
 }
 
-void LowLevelRenderer::draw_filled_polygon(const std::vector<std::pair<int, int>>& points,
+void LowLevelRenderer::draw_filled_polygon(const std::pair<int, int>* points, std::size_t count,
                                            bool on) {
     // A fan around the first point, each triangle sorted and filled on its own. There is no
     // crossing test: the lit area is the union of the fan, which is the polygon whenever every
     // point can be seen from the first one.
-    const std::size_t count = points.size();
     if (count < 3) {
         return;
     }

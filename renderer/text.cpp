@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "renderer/detail/saturate.h"
 #include "renderer/low_level_renderer.h"
-#include "renderer/saturate.h"
 
 using renderer_detail::offset;
 using renderer_detail::saturate;
@@ -98,9 +98,18 @@ void LowLevelRenderer::draw_char_vcol(int x, int y, char c) {
     draw_glyph(*this, (*font)[c - 32], x, y, 1);
 }
 
-void LowLevelRenderer::draw_string(int x, int y, const std::string& text, int spacing) {
+void LowLevelRenderer::draw_string(int x, int y, const char* text, int spacing) {
+    std::size_t length = 0;
+    while (text[length] != '\0') {
+        ++length;
+    }
+    draw_characters(x, y, text, length, spacing);
+}
+
+void LowLevelRenderer::draw_characters(int x, int y, const char* text, std::size_t length,
+                                       int spacing) {
     CellWalk cell(x, std::int64_t{6} + spacing);
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0; i < length; ++i) {
         draw_char_vcol(cell.left_edge(), y, text[i]);
         cell.advance();
     }

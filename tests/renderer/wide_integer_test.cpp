@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "renderer/wide_integer.h"
+#include "renderer/detail/wide_integer.h"
 
 #if defined(__SIZEOF_INT128__)
 

@@ -1,8 +1,8 @@
 // A signed 128-bit integer for the few decision values that can outgrow 64 bits (ellipses whose
 // squared radii no longer fit an int). The compiler's own type is used where it has one; 32-bit
 // targets such as Cortex-M have none, and get a small exact two-word implementation instead.
-#ifndef RENDERER_WIDE_INTEGER_H
-#define RENDERER_WIDE_INTEGER_H
+#ifndef RENDERER_DETAIL_WIDE_INTEGER_H
+#define RENDERER_DETAIL_WIDE_INTEGER_H
 
 #include <cstdint>
 
@@ -67,4 +67,4 @@ using Int128 = PortableInt128;
 
 }  // namespace renderer_detail
 
-#endif  // RENDERER_WIDE_INTEGER_H
+#endif  // RENDERER_DETAIL_WIDE_INTEGER_H

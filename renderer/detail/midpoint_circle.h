@@ -1,7 +1,7 @@
 // The octant walk of the midpoint circle shared by draw_circle and draw_arc, so that an arc is
 // exactly a subset of the circle's pixels, offered in the same order.
-#ifndef RENDERER_MIDPOINT_CIRCLE_H
-#define RENDERER_MIDPOINT_CIRCLE_H
+#ifndef RENDERER_DETAIL_MIDPOINT_CIRCLE_H
+#define RENDERER_DETAIL_MIDPOINT_CIRCLE_H
 
 #include <cstdint>
 
@@ -33,4 +33,4 @@ inline void walk_circle_octant(int r, Visit&& visit) {
 
 }  // namespace renderer_detail
 
-#endif  // RENDERER_MIDPOINT_CIRCLE_H
+#endif  // RENDERER_DETAIL_MIDPOINT_CIRCLE_H

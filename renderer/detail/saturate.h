@@ -2,8 +2,8 @@
 // brought back to int by saturation: a result beyond the int range becomes INT_MAX or INT_MIN,
 // both of which lie outside every buffer, so such a point is dropped exactly as the unbounded
 // value would be.
-#ifndef RENDERER_SATURATE_H
-#define RENDERER_SATURATE_H
+#ifndef RENDERER_DETAIL_SATURATE_H
+#define RENDERER_DETAIL_SATURATE_H
 
 #include <cstdint>
 #include <limits>
@@ -27,4 +27,4 @@ constexpr int offset(int a, std::int64_t b, std::int64_t c = 0) {
 
 }  // namespace renderer_detail
 
-#endif  // RENDERER_SATURATE_H
+#endif  // RENDERER_DETAIL_SATURATE_H

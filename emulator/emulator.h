@@ -1,0 +1,101 @@
+// The emulator as a library: your own screen code in a desktop window, in headless runs and in
+// golden-picture checks, with the same LowLevelRenderer that the device uses.
+//
+// An app draws into the display's buffer through the renderer that draw() receives; the buffer
+// keeps the previous picture, so an app clears it when it wants a fresh one. run() owns the
+// loop: it parses the command line (--help lists every option), opens the window or runs
+// headless, reads the terminal (or --input), counts refreshes and calls the app.
+//
+//     struct Clock : emulator::App {
+//         void draw(LowLevelRenderer& r, const emulator::Frame& frame) override {
+//             r.clear_buffer();
+//             r.set_font(&font_5x5);
+//             r.draw_string_scaled(10, 10, frame.command_line, 2, 1);
+//         }
+//     };
+//     int main(int argc, char** argv) { Clock app; return emulator::run(app, argc, argv); }
+//
+// Every call into the app comes from the loop's one thread, between two passes of at most a
+// few milliseconds each: an app must not block in any of them.
+#ifndef EMULATOR_EMULATOR_H
+#define EMULATOR_EMULATOR_H
+
+#include <cstdint>
+
+#include "renderer/low_level_renderer.h"
+
+namespace emulator {
+
+struct Frame {
+    std::int32_t tick;         // 1 for the first refresh
+    std::int64_t elapsed_ms;   // since the start, on the emulator's clock
+    const char* command_line;  // the line being typed, as the demonstration shows it
+};
+
+// The size of the emulated panel in pixels.
+struct DisplaySize {
+    int width;
+    int height;
+};
+
+// Keys of the window that reach App::key. Printable characters also edit the command line
+// (as typed in the terminal); the app sees the key as well.
+enum class Key : std::int32_t {
+    unknown = 0,
+    // Letters and digits as their upper-case ASCII codes: 'A' .. 'Z', '0' .. '9'.
+    space = ' ',
+    enter = 256,
+    escape,
+    backspace,
+    tab,
+    delete_key,
+    insert,
+    home,
+    end,
+    page_up,
+    page_down,
+    left,
+    right,
+    up,
+    down,
+    f1,
+    f2,
+    f3,
+    f4,
+    f5,
+    f6,
+    f7,
+    f8,
+    f9,
+    f10,
+    f11,
+    f12,
+};
+
+class App {
+  public:
+    virtual ~App() = default;
+    virtual void draw(LowLevelRenderer& renderer, const Frame& frame) = 0;  // once per refresh
+    virtual void command([[maybe_unused]] const char* line) {}  // Enter on the command line
+    virtual void pointer([[maybe_unused]] int x, [[maybe_unused]] int y,
+                         [[maybe_unused]] bool pressed) {}  // display coordinates
+    // A key of the window pressed (pressed true) or released; terminal input reaches only the
+    // command line.
+    virtual void key([[maybe_unused]] Key key, [[maybe_unused]] bool pressed) {}
+    // Asked once, before the first refresh: the panel's size (400 x 300 unless overridden).
+    virtual DisplaySize display_size() const { return {400, 300}; }
+    // Asked once, before the first refresh: the time between refreshes in milliseconds (500
+    // unless overridden; values below 10 count as 10).
+    virtual std::int32_t refresh_period_ms() const { return 500; }
+};
+
+int run(App& app, int argc, char** argv);  // parses the options below; returns the exit status
+
+}  // namespace emulator
+
+// A shared library loaded with display-emulator --app PATH exports these two functions. The
+// emulator destroys an app only through the library that created it.
+extern "C" emulator::App* emulator_create_app();
+extern "C" void emulator_destroy_app(emulator::App* app);
+
+#endif  // EMULATOR_EMULATOR_H
