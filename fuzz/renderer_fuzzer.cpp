@@ -32,7 +32,7 @@
 #include <utility>
 #include <vector>
 
-#include "renderer/fonts.h"
+#include "renderer/font_registry.h"
 #include "renderer/low_level_renderer.h"
 
 namespace {
@@ -43,18 +43,6 @@ bool tracing = false;
 constexpr double operation_budget = 1 << 18;
 constexpr double input_budget = 1 << 21;
 constexpr int operation_limit = 600;
-
-const FontTable* const fonts[] = {
-    &font_5x5,     &font_7linedigital, &font_BMplain,         &font_Blokus, &font_HISKYF21,
-    &font_Minimum, &font_SUPERDIG,     &font_acme_5_outlines, &font_aztech, &font_crackers,
-    &font_haiku,   &font_sloth,        &font_zxpix,
-};
-const char* const font_names[] = {
-    "font_5x5",     "font_7linedigital", "font_BMplain",         "font_Blokus", "font_HISKYF21",
-    "font_Minimum", "font_SUPERDIG",     "font_acme_5_outlines", "font_aztech", "font_crackers",
-    "font_haiku",   "font_sloth",        "font_zxpix",
-};
-constexpr int font_count = sizeof(fonts) / sizeof(fonts[0]);
 
 struct Size {
     int width;
@@ -498,6 +486,13 @@ void trace(const char* operation, bool skipped, const Arguments&... arguments) {
 
 enum class Effect { none, pixel, draw, text, invert, clear };
 
+enum class Operation {
+#define RENDERER_OPERATION(name) name,
+#include "fuzz/renderer_operations.def"
+#undef RENDERER_OPERATION
+    count
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -541,9 +536,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return true;
         };
 
-        const int opcode = in.byte() % 27;
-        switch (opcode) {
-            case 0: {
+        const auto operation =
+            static_cast<Operation>(in.byte() % static_cast<int>(Operation::count));
+        switch (operation) {
+            case Operation::set_pixel: {
                 name = "set_pixel";
                 px = d.any();
                 py = d.any();
@@ -553,7 +549,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 r.set_pixel(px, py, on);
                 break;
             }
-            case 1: {
+            case Operation::set_clip_rect: {
                 name = "set_clip_rect";
                 const int x = d.any();
                 const int y = d.any();
@@ -564,13 +560,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 board.set_clip_model(x, y, w, h);
                 break;
             }
-            case 2:
+            case Operation::reset_clip_rect:
                 name = "reset_clip_rect";
                 trace(name, false);
                 r.reset_clip_rect();
                 board.reset_clip_model();
                 break;
-            case 3: {
+            case Operation::is_point_in_clip_rect: {
                 name = "is_point_in_clip_rect";
                 const int x = d.any();
                 const int y = d.any();
@@ -580,19 +576,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 4:
+            case Operation::invert_buffer:
                 name = "invert_buffer";
                 effect = Effect::invert;
                 trace(name, false);
                 r.invert_buffer();
                 break;
-            case 5:
+            case Operation::clear_buffer:
                 name = "clear_buffer";
                 effect = Effect::clear;
                 trace(name, false);
                 r.clear_buffer();
                 break;
-            case 6: {
+            case Operation::draw_line: {
                 name = "draw_line";
                 const int x0 = d.coordinate();
                 const int y0 = d.coordinate();
@@ -607,7 +603,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 7: {
+            case Operation::draw_rectangle: {
                 name = "draw_rectangle";
                 const int x = d.coordinate();
                 const int y = d.coordinate();
@@ -622,7 +618,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 8: {
+            case Operation::draw_filled_rectangle: {
                 name = "draw_filled_rectangle";
                 const int x = d.coordinate();
                 const int y = d.coordinate();
@@ -639,7 +635,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 9: {
+            case Operation::draw_rounded_rectangle: {
                 name = "draw_rounded_rectangle";
                 const int x = d.coordinate();
                 const int y = d.coordinate();
@@ -656,7 +652,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 10: {
+            case Operation::draw_corner_arc: {
                 name = "draw_corner_arc";
                 const int cx = d.coordinate();
                 const int cy = d.coordinate();
@@ -671,7 +667,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 11: {
+            case Operation::draw_triangle: {
                 name = "draw_triangle";
                 const int x1 = d.coordinate();
                 const int y1 = d.coordinate();
@@ -690,7 +686,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 12: {
+            case Operation::draw_filled_triangle: {
                 name = "draw_filled_triangle";
                 const int x1 = d.coordinate();
                 const int y1 = d.coordinate();
@@ -707,7 +703,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 13: {
+            case Operation::fill_bottom_flat_triangle: {
                 name = "fill_bottom_flat_triangle";
                 // Usually arranged as the stage expects (apex above a flat lower edge), sometimes
                 // not at all.
@@ -727,7 +723,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 14: {
+            case Operation::fill_top_flat_triangle: {
                 name = "fill_top_flat_triangle";
                 const bool arranged = (in.byte() & 3) != 0;
                 const int x1 = d.coordinate();
@@ -745,9 +741,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 15:
-            case 16: {
-                const bool filled = opcode == 16;
+            case Operation::draw_polygon:
+            case Operation::draw_filled_polygon: {
+                const bool filled = operation == Operation::draw_filled_polygon;
                 name = filled ? "draw_filled_polygon" : "draw_polygon";
                 const std::vector<std::pair<int, int>> points = d.points();
                 on = d.on();
@@ -776,9 +772,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 17:
-            case 18: {
-                const bool filled = opcode == 18;
+            case Operation::draw_circle:
+            case Operation::draw_filled_circle: {
+                const bool filled = operation == Operation::draw_filled_circle;
                 name = filled ? "draw_filled_circle" : "draw_circle";
                 const int cx = d.coordinate();
                 const int cy = d.coordinate();
@@ -798,9 +794,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 19:
-            case 20: {
-                const bool filled = opcode == 20;
+            case Operation::draw_ellipse:
+            case Operation::draw_filled_ellipse: {
+                const bool filled = operation == Operation::draw_filled_ellipse;
                 name = filled ? "draw_filled_ellipse" : "draw_ellipse";
                 const int cx = d.coordinate();
                 const int cy = d.coordinate();
@@ -824,7 +820,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 21: {
+            case Operation::draw_arc: {
                 name = "draw_arc";
                 const int cx = d.coordinate();
                 const int cy = d.coordinate();
@@ -841,16 +837,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 22: {
+            case Operation::set_font: {
                 name = "set_font";
-                const int choice = d.byte() % font_count;
+                const BuiltinFont& font = builtin_fonts[d.byte() % builtin_font_count];
                 if (tracing) {
-                    std::fprintf(stderr, "r.set_font(&%s);\n", font_names[choice]);
+                    std::fprintf(stderr, "r.set_font(&%s);\n", font.name);
                 }
-                r.set_font(fonts[choice]);
+                r.set_font(font.table);
                 break;
             }
-            case 23: {
+            case Operation::draw_char_vcol: {
                 name = "draw_char_vcol";
                 const int x = d.coordinate();
                 const int y = d.coordinate();
@@ -860,7 +856,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 r.draw_char_vcol(x, y, c);
                 break;
             }
-            case 24: {
+            case Operation::draw_string: {
                 name = "draw_string";
                 const int x = d.coordinate();
                 const int y = d.coordinate();
@@ -874,7 +870,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 25: {
+            case Operation::draw_char_scaled: {
                 name = "draw_char_scaled";
                 const int x = d.coordinate();
                 const int y = d.coordinate();
@@ -889,7 +885,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 26: {
+            case Operation::draw_string_scaled: {
                 name = "draw_string_scaled";
                 const int x = d.coordinate();
                 const int y = d.coordinate();

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 build=${FIRMWARE_BUILD_DIR:-build/firmware}
 scripts/firmware-build.sh
 image=$build/firmware-demo.elf
-library=$build/librenderer.a
+library=$build/renderer/liblowlevelrenderer.a
 
 passed=0
 failed=0

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "renderer/font_registry.h"
 #include "renderer/low_level_renderer.h"
 #include "tools/image_file.h"
 
@@ -17,21 +18,7 @@ const char* const usage =
     "  writes a picture of the thirteen built-in fonts: for each its name, its 96 glyphs\n"
     "  (characters 32 to 127) three times magnified, and a sample line at scale 1 and 2\n";
 
-struct NamedFont {
-    const char* name;
-    const FontTable* table;
-};
-
-const NamedFont fonts[] = {
-    {"font_5x5", &font_5x5},           {"font_7linedigital", &font_7linedigital},
-    {"font_BMplain", &font_BMplain},   {"font_Blokus", &font_Blokus},
-    {"font_HISKYF21", &font_HISKYF21}, {"font_Minimum", &font_Minimum},
-    {"font_SUPERDIG", &font_SUPERDIG}, {"font_acme_5_outlines", &font_acme_5_outlines},
-    {"font_aztech", &font_aztech},     {"font_crackers", &font_crackers},
-    {"font_haiku", &font_haiku},       {"font_sloth", &font_sloth},
-    {"font_zxpix", &font_zxpix},
-};
-constexpr int font_count = sizeof fonts / sizeof fonts[0];
+constexpr int font_count = static_cast<int>(builtin_font_count);
 
 constexpr const char* sample = "The quick brown fox jumps over the lazy dog 0123456789";
 constexpr int sample_length = static_cast<int>(std::char_traits<char>::length(sample));
@@ -81,10 +68,7 @@ struct Layer {
           renderer(bits.data(), sheet_width, sheet_height) {}
     Layer(const Layer&) = delete;
     Layer& operator=(const Layer&) = delete;
-    bool lit(int x, int y) const {
-        const std::size_t bit = std::size_t(y) * sheet_width + std::size_t(x);
-        return (bits[bit / 8] >> (7 - bit % 8)) & 1u;
-    }
+    bool lit(int x, int y) const { return renderer.get_pixel(x, y); }
 };
 
 void fill(RgbaImage& image, int x, int y, int w, int h, std::uint32_t colour) {
@@ -97,7 +81,7 @@ void fill(RgbaImage& image, int x, int y, int w, int h, std::uint32_t colour) {
 
 const char hex_digits[] = "0123456789ABCDEF";
 
-void draw_section(const NamedFont& font, int left, int top, RgbaImage& image, Layer& glyphs,
+void draw_section(const BuiltinFont& font, int left, int top, RgbaImage& image, Layer& glyphs,
                   Layer& labels, Layer& headers) {
     // The name in a face with a lower case of its own, so it reads as it is spelt in code.
     labels.renderer.set_font(&font_BMplain);
@@ -156,7 +140,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < font_count; ++i) {
         const int left = margin + (i % sheet_columns) * (section_width + gap);
         const int top = margin + (i / sheet_columns) * (section_height + gap);
-        draw_section(fonts[i], left, top, image, glyphs, labels, headers);
+        draw_section(builtin_fonts[i], left, top, image, glyphs, labels, headers);
     }
     for (int y = 0; y < sheet_height; ++y) {
         for (int x = 0; x < sheet_width; ++x) {

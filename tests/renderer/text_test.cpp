@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "renderer/font_registry.h"
 #include "tests/renderer/canvas.h"
 
 namespace {
@@ -359,21 +360,6 @@ TEST(TextString, AdvancesBeyondTheIntRangeLeaveTheLaterCellsOutsideEveryBuffer) 
 
 // The built-in fonts.
 
-struct NamedFont {
-    const char* name;
-    const FontTable* table;
-};
-
-const NamedFont built_in_fonts[] = {
-    {"5x5", &font_5x5},           {"7linedigital", &font_7linedigital},
-    {"BMplain", &font_BMplain},   {"Blokus", &font_Blokus},
-    {"HISKYF21", &font_HISKYF21}, {"Minimum", &font_Minimum},
-    {"SUPERDIG", &font_SUPERDIG}, {"acme_5_outlines", &font_acme_5_outlines},
-    {"aztech", &font_aztech},     {"crackers", &font_crackers},
-    {"haiku", &font_haiku},       {"sloth", &font_sloth},
-    {"zxpix", &font_zxpix},
-};
-
 TEST(TextBuiltInFonts, TheSpace127AndCodesOutsideTheRangeDrawNothingInAnyFont) {
     std::string text;
     for (int code = 0; code < 33; ++code) {
@@ -382,7 +368,7 @@ TEST(TextBuiltInFonts, TheSpace127AndCodesOutsideTheRangeDrawNothingInAnyFont) {
     for (int code = 127; code < 256; ++code) {
         text += static_cast<char>(code);
     }
-    for (const NamedFont& font : built_in_fonts) {
+    for (const BuiltinFont& font : builtin_fonts) {
         Canvas canvas(400, 20);
         canvas.renderer.set_font(font.table);
         canvas.renderer.draw_string(0, 0, text, -4);
