@@ -13,8 +13,8 @@ namespace {
 constexpr int width = 400;
 constexpr int height = 300;
 
-constexpr std::pair<int, int> arrow[] = {{230, 40}, {270, 20}, {270, 32}, {290, 32}, {290, 48},
-                                         {270, 48}, {270, 60}};
+constexpr std::pair<int, int> arrow[] = {{230, 40}, {270, 20}, {270, 32}, {290, 32},
+                                         {290, 48}, {270, 48}, {270, 60}};
 constexpr std::pair<int, int> diamond[] = {{150, 200}, {180, 170}, {210, 200}, {180, 230}};
 
 }  // namespace

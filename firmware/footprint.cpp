@@ -76,7 +76,10 @@ int main() {
     renderer.draw_string_scaled(a(0), a(1), "", a(2), a(3));
 #endif
 #if defined(FOOTPRINT_FONT_REGISTRY)
-    frame[2] = builtin_fonts[static_cast<std::size_t>(a(0)) % builtin_font_count].table == find_builtin_font("zxpix") ? 1 : 0;
+    frame[2] = builtin_fonts[static_cast<std::size_t>(a(0)) % builtin_font_count].table ==
+                       find_builtin_font("zxpix")
+                   ? 1
+                   : 0;
 #endif
     return 0;
 }

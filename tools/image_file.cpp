@@ -52,7 +52,8 @@ bool write_pbm(const std::string& path, const std::uint8_t* bits, int width, int
     std::fprintf(file.get(), "P4\n%d %d\n", width, height);
     // P4 rows are padded to whole bytes, while the renderer's rows run on across byte ends; each
     // row is read from the bits and written into a one-row buffer by renderers of their own.
-    std::vector<std::uint8_t> source(bits, bits + (std::size_t(width) * std::size_t(height) + 7) / 8);
+    std::vector<std::uint8_t> source(bits,
+                                     bits + (std::size_t(width) * std::size_t(height) + 7) / 8);
     const LowLevelRenderer reader(source.data(), width, height);
     const std::size_t row_bytes = (std::size_t(width) + 7) / 8;
     std::vector<std::uint8_t> row(row_bytes);

@@ -428,7 +428,7 @@ Check non_empty_glyphs_all_differ() {
 }
 
 struct Characteristics {
-    const char* name;  // as in the font registry
+    const char* name;                 // as in the font registry
     std::string empty;                // exactly these glyphs are all zero bytes
     std::string lower_like_capitals;  // exactly these letters have the bytes of their capitals
     bool most_set_bits;               // more set bits in all than any other table

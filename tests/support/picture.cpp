@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
-#include <utility>
 #include <sstream>
+#include <utility>
 
 #include "renderer/low_level_renderer.h"
 
