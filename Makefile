@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 CMAKE_CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: all build run test unit-tests sanitize-tests format format-check deps-build deps-test
-.PHONY: deps-firmware package-test firmware-test firmware-size
+.PHONY: deps-firmware package-test subproject-test firmware-test firmware-size
 .PHONY: font-sheet bench idle-cpu fuzz fuzz-smoke
 
 all: build
@@ -35,7 +35,7 @@ test: deps-test format-check
 	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
-	@$(MAKE) --no-print-directory package-test firmware-test
+	@$(MAKE) --no-print-directory package-test subproject-test firmware-test
 	@$(MAKE) --no-print-directory sanitize-tests
 	@$(MAKE) --no-print-directory fuzz-smoke
 
@@ -47,15 +47,20 @@ sanitize-tests:
 # The renderer installed alone (no SFML) into build/package-test/prefix, and a program outside
 # the tree (examples/consumer) built against it through CMake and through pkg-config.
 package-test: deps-build
-	@scripts/package-test.sh
+	@JOBS=$(JOBS) scripts/package-test.sh
+
+# This project inside a throwaway parent project (add_subdirectory) that has a target called
+# renderer of its own: only the library is built, with no SFML, GoogleTest or tests of ours.
+subproject-test: deps-build
+	@JOBS=$(JOBS) scripts/subproject-test.sh
 
 # The renderer cross-compiled for a Cortex-M4 (firmware/), and what the image carries.
 firmware-test: deps-firmware
-	@scripts/firmware-test.sh
+	@JOBS=$(JOBS) scripts/firmware-test.sh
 
 # Flash bytes per operation family and per font; rewrites the table in README.md.
 firmware-size: deps-firmware
-	@scripts/firmware-size.sh
+	@JOBS=$(JOBS) scripts/firmware-size.sh
 
 # The picture of the thirteen built-in fonts shown in README.md, drawn by the renderer itself.
 font-sheet: deps-build
@@ -89,13 +94,13 @@ format:
 format-check:
 	@git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format --dry-run -Werror
 
-# The libFuzzer targets of fuzz/ (renderer operations and console bytes), built with clang into
-# build/fuzz: fuzz-smoke runs each for 30 s (part of make test), fuzz runs both at once for
+# The libFuzzer targets of fuzz/ (renderer operations and console bytes), built by the main
+# CMake build with clang and DISPLAY_EMULATOR_FUZZERS=ON in build/fuzz/cmake: fuzz-smoke runs each for 30 s (part of make test), fuzz runs both at once for
 # FUZZ_SECONDS (default 1800) with two workers each.
 fuzz-smoke:
 	@scripts/install-dependencies.sh fuzz
-	@fuzz/run.sh smoke
+	@JOBS=$(JOBS) fuzz/run.sh smoke
 
 fuzz:
 	@scripts/install-dependencies.sh fuzz
-	@fuzz/run.sh long $(FUZZ_SECONDS)
+	@JOBS=$(JOBS) fuzz/run.sh long $(FUZZ_SECONDS)

@@ -88,6 +88,8 @@ class LowLevelRenderer {
     void draw_string_scaled(int x, int y, const char* text, int scale, int spacing);
 
   private:
+    // Draws length characters, or every character up to the NUL when length is until_nul.
+    static constexpr std::size_t until_nul = static_cast<std::size_t>(-1);
     void draw_characters(int x, int y, const char* text, std::size_t length, int spacing);
 
     std::uint8_t* buffer;

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 work=${PACKAGE_TEST_DIR:-build/package-test}
 prefix=$PWD/$work/prefix
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 
 rm -rf "$prefix" "$prefix.staging" "$work/consumer" "$work/consumer-pkg-config"
 cmake -S . -B "$work/library" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -20,7 +20,7 @@ mv "$prefix.staging" "$prefix"
 
 # The private headers stay in the build: the installed ones must stand on their own.
 installed_headers=$(cd "$prefix/include" && find . -type f | sort | tr '\n' ' ')
-if [ "$installed_headers" != "./renderer/fonts.h ./renderer/low_level_renderer.h " ]; then
+if [ "$installed_headers" != "./renderer/font_registry.h ./renderer/fonts.h ./renderer/low_level_renderer.h " ]; then
     echo "package-test: unexpected installed headers: $installed_headers" >&2
     exit 1
 fi
