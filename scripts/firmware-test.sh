@@ -40,6 +40,11 @@ library_fonts=$(font_symbols "$library")
 check "the library defines one 576-byte table per font source ($font_sources)" \
     test "$(echo "$library_fonts" | grep -c ' 576$')" -eq "$font_sources"
 
+# The registry names every font, so it lives apart: an image that uses it carries them all.
+registry_fonts=$(font_symbols "$build/footprint-font_registry.elf" | grep -c ' 576$' || true)
+check "an image that uses the font registry carries all $font_sources fonts (found: $registry_fonts)" \
+    test "$registry_fonts" -eq "$font_sources"
+
 forbidden=$(arm-none-eabi-nm --defined-only "$image" | awk '{print $3}' |
     grep -E '^(malloc|_malloc_r|free|_free_r|_sbrk|_Zn[wa]j.*|_Zd[la]Pv.*|__cxa_.*|_Unwind_.*|__gxx_personality_v0|abort|exit)$' || true)
 check "no heap, exception or exit machinery in the image (found: $(echo $forbidden))" \
