@@ -74,7 +74,7 @@ font-sheet: deps-build
 bench:
 	@scripts/install-dependencies.sh bench
 	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-		-DDISPLAY_EMULATOR_BENCHMARKS=ON -DBUILD_TESTING=OFF >/dev/null
+		-DDISPLAY_EMULATOR_BENCHMARKS=ON -DDISPLAY_EMULATOR_TESTS=OFF >/dev/null
 	@cmake --build build/bench -j $(JOBS) --target display_benchmarks
 	@python3 benchmarks/report.py build/bench/benchmarks/display_benchmarks README.md
 
@@ -83,7 +83,7 @@ bench:
 idle-cpu:
 	@scripts/install-dependencies.sh bench
 	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-		-DDISPLAY_EMULATOR_BENCHMARKS=ON -DBUILD_TESTING=OFF >/dev/null
+		-DDISPLAY_EMULATOR_BENCHMARKS=ON -DDISPLAY_EMULATOR_TESTS=OFF >/dev/null
 	@cmake --build build/bench -j $(JOBS) --target display-emulator bare_sfml_loop
 	@benchmarks/idle_cpu.sh build/bench/host/display-emulator build/bench/benchmarks/bare_sfml_loop README.md
 

@@ -11,7 +11,7 @@ jobs=${JOBS:-$(nproc)}
 
 rm -rf "$prefix" "$prefix.staging" "$work/consumer" "$work/consumer-pkg-config"
 cmake -S . -B "$work/library" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DDISPLAY_EMULATOR_HOST=OFF -DBUILD_TESTING=OFF >/dev/null
+    -DDISPLAY_EMULATOR_HOST=OFF -DDISPLAY_EMULATOR_TESTS=OFF >/dev/null
 cmake --build "$work/library" -j "$jobs" >/dev/null
 # Installed under one name and used under another: both package files must find the prefix
 # from where they are, not from where they were installed.
