@@ -94,6 +94,7 @@ def every_shape(w, h):
         op('draw_string', c(-4), c(0), text(b'Hi\x00\xc8\x7f!'), a(1)),
         op('draw_char_scaled', c(1), c(1), b'W', scale(3)),
         op('draw_string_scaled', c(w - 20), c(2), text(b'Drawing Demo'), scale(2), a(1)),
+        op('draw_c_string', c(1), c(h - 8), text(b'Hi\x00there'), a(2)),
     ])
 
 

@@ -446,6 +446,15 @@ void trace_value(const std::string& s) {
     std::fprintf(stderr, "\", %zu)", s.size());
 }
 
+void trace_value(const char* text) {
+    std::fprintf(stderr, "\"");
+    for (; *text != '\0'; ++text) {
+        std::fprintf(stderr, "\\x%02x\" \"",
+                     static_cast<unsigned>(static_cast<unsigned char>(*text)));
+    }
+    std::fprintf(stderr, "\"");
+}
+
 void trace_value(const std::vector<std::pair<int, int>>& points) {
     std::fprintf(stderr, "std::vector<std::pair<int, int>>{");
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -900,6 +909,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 trace(name, !affordable, x, y, text, scale, spacing);
                 if (affordable) {
                     r.draw_string_scaled(x, y, text.c_str(), scale, spacing);
+                }
+                break;
+            }
+            case Operation::draw_c_string: {
+                name = "draw_string";
+                const int x = d.coordinate();
+                const int y = d.coordinate();
+                // The NUL-terminated form: it ends at the first NUL the text holds.
+                const std::string text = d.text();
+                const int spacing = d.any();
+                effect = Effect::text;
+                const bool affordable = afford(48 * double(std::strlen(text.c_str())) + 1);
+                trace(name, !affordable, x, y, text.c_str(), spacing);
+                if (affordable) {
+                    r.draw_string(x, y, text.c_str(), spacing);
                 }
                 break;
             }
