@@ -865,16 +865,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 r.draw_char_vcol(x, y, c);
                 break;
             }
-            case Operation::draw_string: {
+            case Operation::draw_string:
+            case Operation::draw_c_string: {
+                // The std::string form draws every character, embedded NULs included; the
+                // C-string form ends at the first NUL the text holds.
+                const bool until_nul = operation == Operation::draw_c_string;
                 name = "draw_string";
                 const int x = d.coordinate();
                 const int y = d.coordinate();
                 const std::string text = d.text();
                 const int spacing = d.any();
                 effect = Effect::text;
-                const bool affordable = afford(48 * double(text.size()) + 1);
-                trace(name, !affordable, x, y, text, spacing);
-                if (affordable) {
+                const std::size_t length = until_nul ? std::strlen(text.c_str()) : text.size();
+                const bool affordable = afford(48 * double(length) + 1);
+                if (until_nul) {
+                    trace(name, !affordable, x, y, text.c_str(), spacing);
+                } else {
+                    trace(name, !affordable, x, y, text, spacing);
+                }
+                if (affordable && until_nul) {
+                    r.draw_string(x, y, text.c_str(), spacing);
+                } else if (affordable) {
                     r.draw_string(x, y, text, spacing);
                 }
                 break;
@@ -909,21 +920,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 trace(name, !affordable, x, y, text, scale, spacing);
                 if (affordable) {
                     r.draw_string_scaled(x, y, text.c_str(), scale, spacing);
-                }
-                break;
-            }
-            case Operation::draw_c_string: {
-                name = "draw_string";
-                const int x = d.coordinate();
-                const int y = d.coordinate();
-                // The NUL-terminated form: it ends at the first NUL the text holds.
-                const std::string text = d.text();
-                const int spacing = d.any();
-                effect = Effect::text;
-                const bool affordable = afford(48 * double(std::strlen(text.c_str())) + 1);
-                trace(name, !affordable, x, y, text.c_str(), spacing);
-                if (affordable) {
-                    r.draw_string(x, y, text.c_str(), spacing);
                 }
                 break;
             }
