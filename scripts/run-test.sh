@@ -23,12 +23,12 @@ if ! grep -q "X display" <<<"$output"; then
     fail "make run did not start the program (status $status):"
     echo "$output" >&2
 fi
-programs=$(find "$work" -type f -executable -not -path '*/CMakeFiles/*' -printf '%P\n' | sort |
-    tr '\n' ' ')
-case "$programs" in
-    */display-emulator\ ) ;;
-    *) fail "make run built other programs than display-emulator: $programs" ;;
-esac
+# Shared libraries carry the executable bit too; a library the program needs is no extra.
+programs=$(find "$work" -type f -executable -not -path '*/CMakeFiles/*' -not -name '*.so*' \
+    -printf '%P\n' | sort | tr '\n' ' ')
+if [ "$(basename "$programs")" != "display-emulator " ] || [ "$(wc -w <<<"$programs")" -ne 1 ]; then
+    fail "make run built other programs than display-emulator: $programs"
+fi
 if ! grep -q '^BUILD_TESTING:BOOL=OFF$' "$work/CMakeCache.txt" 2>/dev/null; then
     fail "make run configured the tests"
 fi
