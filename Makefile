@@ -7,11 +7,14 @@ SANITIZE_BUILD_DIR ?= build/sanitize
 JOBS ?= $(shell nproc)
 CMAKE_CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build run test unit-tests sanitize-tests format format-check deps-build deps-test
-.PHONY: deps-firmware package-test subproject-test firmware-test firmware-size
+.PHONY: all build run test unit-tests sanitize-tests format format-check deps-run deps-build
+.PHONY: deps-test deps-firmware package-test subproject-test run-test firmware-test firmware-size
 .PHONY: font-sheet bench idle-cpu fuzz fuzz-smoke
 
 all: build
+
+deps-run:
+	@scripts/install-dependencies.sh run
 
 deps-build:
 	@scripts/install-dependencies.sh build
@@ -22,37 +25,49 @@ deps-test:
 deps-firmware:
 	@scripts/install-dependencies.sh firmware
 
+# Everything, the tests included.
 build: deps-build
-	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) >/dev/null
+	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=ON >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# Only the program: the build is configured without the tests, so GoogleTest is not needed.
+run: deps-run
+	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target display-emulator
 	./$(BUILD_DIR)/host/display-emulator
 
 # Every test: the whole suite on the normal build, then the unit tests once more under
 # AddressSanitizer and UndefinedBehaviorSanitizer.
 test: deps-test format-check
-	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) >/dev/null
+	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=ON >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
-	@$(MAKE) --no-print-directory package-test subproject-test firmware-test
+	@$(MAKE) --no-print-directory package-test subproject-test run-test firmware-test
 	@$(MAKE) --no-print-directory sanitize-tests
 	@$(MAKE) --no-print-directory fuzz-smoke
 
 sanitize-tests:
-	@$(CMAKE_CONFIGURE) -B $(SANITIZE_BUILD_DIR) -DDISPLAY_EMULATOR_SANITIZE=ON >/dev/null
+	@$(CMAKE_CONFIGURE) -B $(SANITIZE_BUILD_DIR) -DDISPLAY_EMULATOR_SANITIZE=ON -DBUILD_TESTING=ON \
+		>/dev/null
 	@cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
 	@ctest --test-dir $(SANITIZE_BUILD_DIR) --output-on-failure -j $(JOBS) -L unit
 
 # The renderer installed alone (no SFML) into build/package-test/prefix, and a program outside
 # the tree (examples/consumer) built against it through CMake and through pkg-config.
-package-test: deps-build
+package-test:
+	@scripts/install-dependencies.sh package
 	@JOBS=$(JOBS) scripts/package-test.sh
 
 # This project inside a throwaway parent project (add_subdirectory) that has a target called
 # renderer of its own: only the library is built, with no SFML, GoogleTest or tests of ours.
-subproject-test: deps-build
+subproject-test:
+	@scripts/install-dependencies.sh package
 	@JOBS=$(JOBS) scripts/subproject-test.sh
+
+# make run on a machine without GoogleTest and without an X display (build/run-test): it builds
+# the program alone and starts it.
+run-test: deps-run
+	@scripts/run-test.sh
 
 # The renderer cross-compiled for a Cortex-M4 (firmware/), and what the image carries.
 firmware-test: deps-firmware
@@ -63,8 +78,8 @@ firmware-size: deps-firmware
 	@JOBS=$(JOBS) scripts/firmware-size.sh
 
 # The picture of the thirteen built-in fonts shown in README.md, drawn by the renderer itself.
-font-sheet: deps-build
-	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) >/dev/null
+font-sheet: deps-run
+	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target font-sheet
 	@mkdir -p docs
 	./$(BUILD_DIR)/tools/font-sheet docs/font-sheet.png

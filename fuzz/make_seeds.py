@@ -152,6 +152,8 @@ def console_seeds():
         'full-line': b'x' * 260 + b'\x08Z' + b'!' * 3 + b'\n',
         'escape-and-utf8': b'\x1b[A\x1b[D\xc3\xa9\xe2\x82\xac\t\x00\x01\x1f\xff\x80done\n',
         'every-byte': bytes(range(256)) + b'\n',
+        'terminal-keys': b'ab\x1b[D\x1b[1;5C\x1b[15~\x1bOP\x1b[[A\x1b[3~\x1b[3;2~\x1bx'
+                         b'\x1b\x1b[A\x1b[1\ncd\x1bO\r\x1b[?25 q\x1b[33~e\n',
     }
 
 

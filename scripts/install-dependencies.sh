@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a make target needs, and only those that are missing.
-# Usage: install-dependencies.sh GROUP...   (groups: build, test, bench, fuzz, firmware)
+# Usage: install-dependencies.sh GROUP...
+# Groups: run (make run: the program alone), build (make build: the program, the tools and the
+# tests), test, package (the renderer alone and a program against it), bench, fuzz, firmware.
 set -euo pipefail
 
 # The fuzzer runtime of the clang++ that the fuzzing build will use: libclang-rt-N-dev for its
@@ -19,8 +21,10 @@ clang_fuzzer_runtime() {
 
 packages_for() {
     case "$1" in
-        build) echo cmake make g++ pkg-config libsfml-dev libx11-dev ;;
+        run) echo cmake make g++ pkg-config libsfml-dev libx11-dev ;;
+        build) echo cmake make g++ pkg-config libsfml-dev libx11-dev libgtest-dev ;;
         test) echo cmake make g++ pkg-config libsfml-dev libx11-dev libgtest-dev xvfb xauth clang-format ;;
+        package) echo cmake make g++ pkg-config ;;
         bench) echo cmake make g++ pkg-config libsfml-dev libx11-dev libbenchmark-dev xvfb xauth python3 ;;
         fuzz) echo clang "$(clang_fuzzer_runtime)" ;;
         firmware) echo gcc-arm-none-eabi libstdc++-arm-none-eabi-newlib binutils-arm-none-eabi ;;
