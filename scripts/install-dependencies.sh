@@ -5,8 +5,8 @@ set -euo pipefail
 
 packages_for() {
     case "$1" in
-        build) echo cmake make g++ pkg-config libsfml-dev libx11-dev ;;
-        test) echo cmake make g++ pkg-config libsfml-dev libx11-dev libgtest-dev xvfb xauth clang-format ;;
+        build) echo cmake make g++ pkg-config libsfml-dev libx11-dev zlib1g-dev ;;
+        test) echo cmake make g++ pkg-config libsfml-dev libx11-dev zlib1g-dev libgtest-dev xvfb xauth clang-format xfonts-base xfonts-utils pcf2bdf ;;
         bench) echo cmake make g++ pkg-config libsfml-dev libx11-dev libbenchmark-dev xvfb xauth python3 ;;
         fuzz) echo clang libclang-rt-14-dev ;;
         firmware) echo gcc-arm-none-eabi libstdc++-arm-none-eabi-newlib binutils-arm-none-eabi ;;

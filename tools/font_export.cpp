@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
     }
     const FontTable* table = find_builtin_font(argv[1]);
     if (table == nullptr) {
-        std::fprintf(stderr, "font-export: no built-in font \"%s\" (font-export --list names them)\n",
+        std::fprintf(stderr,
+                     "font-export: no built-in font \"%s\" (font-export --list names them)\n",
                      argv[1]);
         return 2;
     }

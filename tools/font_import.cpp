@@ -47,7 +47,8 @@ bool parse_small_number(const char* text, int& value) {
 
 // The input's file name without folders, ".gz" and its extension, as an identifier.
 std::string default_name(const std::string& input) {
-    std::string stem = input.substr(input.rfind('/') == std::string::npos ? 0 : input.rfind('/') + 1);
+    std::string stem =
+        input.substr(input.rfind('/') == std::string::npos ? 0 : input.rfind('/') + 1);
     if (stem.size() > 3 && stem.compare(stem.size() - 3, 3, ".gz") == 0) {
         stem.resize(stem.size() - 3);
     }
@@ -55,7 +56,8 @@ std::string default_name(const std::string& input) {
         stem.resize(stem.rfind('.'));
     }
     for (char& c : stem) {
-        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        const bool keep =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         c = keep ? c : '_';
     }
     return "font_" + stem;
@@ -67,8 +69,8 @@ bool parse_arguments(int argc, char** argv, Arguments& arguments, std::string& e
         const bool has_value = i + 1 < argc;
         if (argument == "--crop") {
             arguments.placement.crop = true;
-        } else if (argument == "--name" || argument == "--output" || argument == "-o" || argument == "--baseline" ||
-                   argument == "--left") {
+        } else if (argument == "--name" || argument == "--output" || argument == "-o" ||
+                   argument == "--baseline" || argument == "--left") {
             if (!has_value) {
                 error = argument + " needs a value";
                 return false;

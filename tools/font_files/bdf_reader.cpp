@@ -58,7 +58,7 @@ int hex_digit(char c) {
 
 // Walks the file line by line and keeps the line number for messages.
 class Lines {
-public:
+  public:
     explicit Lines(std::string_view bytes) : bytes_(bytes) {}
 
     // False at the end of the file; the line comes without its '\n' or "\r\n".
@@ -87,7 +87,7 @@ public:
         return "line " + std::to_string(number_) + ": " + message;
     }
 
-private:
+  private:
     std::string_view bytes_;
     std::size_t position_ = 0;
     int number_ = 0;
@@ -128,7 +128,7 @@ std::string quoted_value(std::string_view line, std::string_view keyword) {
 }
 
 class Reader {
-public:
+  public:
     Reader(std::string_view bytes, BitmapFont& font, std::string& error)
         : lines_(bytes), font_(font), error_(error) {}
 
@@ -188,7 +188,7 @@ public:
         return error_.empty() ? fail_plain("truncated: the file ends before ENDFONT") : false;
     }
 
-private:
+  private:
     bool read_glyph(const std::string& name) {
         int code = -1;
         bool have_encoding = false;
@@ -277,9 +277,8 @@ private:
             }
         }
         if (!next_line(line)) {
-            return error_.empty()
-                       ? fail_plain("truncated: the file ends inside glyph " + who)
-                       : false;
+            return error_.empty() ? fail_plain("truncated: the file ends inside glyph " + who)
+                                  : false;
         }
         if (split_words(line).size() != 1 || split_words(line)[0] != "ENDCHAR") {
             return fail("glyph " + who + ": more bitmap rows than its BBX height " +

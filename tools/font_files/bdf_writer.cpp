@@ -7,7 +7,9 @@ namespace font_files {
 std::string bdf_font(const FontTable& table, const std::string& name) {
     std::string bdf =
         "STARTFONT 2.1\n"
-        "FONT " + name + "\n"
+        "FONT " +
+        name +
+        "\n"
         "SIZE 8 75 75\n"
         "FONTBOUNDINGBOX 6 8 0 -1\n"
         "STARTPROPERTIES 5\n"

@@ -17,8 +17,8 @@ struct BitmapGlyph {
     int code = 0;
     int width = 0;
     int height = 0;
-    int x_offset = 0;  // of the box's left column from the origin
-    int y_offset = 0;  // of the box's bottom row from the baseline (negative below it)
+    int x_offset = 0;          // of the box's left column from the origin
+    int y_offset = 0;          // of the box's bottom row from the baseline (negative below it)
     std::vector<bool> pixels;  // width * height, row by row from the top; true is lit
 
     bool lit(int column, int row) const { return pixels[std::size_t(row * width + column)]; }

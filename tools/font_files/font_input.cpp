@@ -20,7 +20,9 @@ bool starts_with(std::string_view bytes, std::string_view prefix) {
     return bytes.substr(0, prefix.size()) == prefix;
 }
 
-bool is_gzip(std::string_view bytes) { return starts_with(bytes, "\x1f\x8b"); }
+bool is_gzip(std::string_view bytes) {
+    return starts_with(bytes, "\x1f\x8b");
+}
 
 }  // namespace
 
@@ -48,8 +50,8 @@ bool inflate_gzip(std::string_view bytes, std::string& inflated, std::string& er
         if (status == Z_STREAM_END) {
             return true;
         }
-        if (status == Z_BUF_ERROR || (status == Z_OK && stream.avail_in == 0 &&
-                                      stream.avail_out != 0)) {
+        if (status == Z_BUF_ERROR ||
+            (status == Z_OK && stream.avail_in == 0 && stream.avail_out != 0)) {
             error = "truncated gzip data";
             return false;
         }

@@ -7,26 +7,60 @@ namespace font_files {
 namespace {
 
 const char* const keywords[] = {
-    "alignas",   "alignof",      "and",          "and_eq",   "asm",        "auto",
-    "bitand",    "bitor",        "bool",         "break",    "case",       "catch",
-    "char",      "char16_t",     "char32_t",     "class",    "compl",      "const",
-    "constexpr", "const_cast",   "continue",     "decltype", "default",    "delete",
-    "do",        "double",       "dynamic_cast", "else",     "enum",       "explicit",
-    "export",    "extern",       "false",        "float",    "for",        "friend",
-    "goto",      "if",           "inline",       "int",      "long",       "mutable",
-    "namespace", "new",          "noexcept",     "not",      "not_eq",     "nullptr",
-    "operator",  "or",           "or_eq",        "private",  "protected",  "public",
-    "register",  "reinterpret_cast", "return",   "short",    "signed",     "sizeof",
-    "static",    "static_assert", "static_cast", "struct",   "switch",     "template",
-    "this",      "thread_local", "throw",        "true",     "try",        "typedef",
-    "typeid",    "typename",     "union",        "unsigned", "using",      "virtual",
-    "void",      "volatile",     "wchar_t",      "while",    "xor",        "xor_eq",
-    "char8_t",   "concept",      "consteval",    "constinit", "co_await",  "co_return",
-    "co_yield",  "requires",
+    "alignas",      "alignof",
+    "and",          "and_eq",
+    "asm",          "auto",
+    "bitand",       "bitor",
+    "bool",         "break",
+    "case",         "catch",
+    "char",         "char16_t",
+    "char32_t",     "class",
+    "compl",        "const",
+    "constexpr",    "const_cast",
+    "continue",     "decltype",
+    "default",      "delete",
+    "do",           "double",
+    "dynamic_cast", "else",
+    "enum",         "explicit",
+    "export",       "extern",
+    "false",        "float",
+    "for",          "friend",
+    "goto",         "if",
+    "inline",       "int",
+    "long",         "mutable",
+    "namespace",    "new",
+    "noexcept",     "not",
+    "not_eq",       "nullptr",
+    "operator",     "or",
+    "or_eq",        "private",
+    "protected",    "public",
+    "register",     "reinterpret_cast",
+    "return",       "short",
+    "signed",       "sizeof",
+    "static",       "static_assert",
+    "static_cast",  "struct",
+    "switch",       "template",
+    "this",         "thread_local",
+    "throw",        "true",
+    "try",          "typedef",
+    "typeid",       "typename",
+    "union",        "unsigned",
+    "using",        "virtual",
+    "void",         "volatile",
+    "wchar_t",      "while",
+    "xor",          "xor_eq",
+    "char8_t",      "concept",
+    "consteval",    "constinit",
+    "co_await",     "co_return",
+    "co_yield",     "requires",
 };
 
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_letter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string band_comment(int band) {
     std::string line = "    //";
@@ -71,10 +105,10 @@ bool is_usable_table_name(const std::string& name, std::string& reason) {
 std::string font_source(const FontTable& table, const std::string& name,
                         const std::vector<std::string>& description) {
     constexpr const char prefix[] = "font_";
-    const std::string stem = name.compare(0, std::strlen(prefix), prefix) == 0 &&
-                                     name.size() > std::strlen(prefix)
-                                 ? name.substr(std::strlen(prefix))
-                                 : name;
+    const std::string stem =
+        name.compare(0, std::strlen(prefix), prefix) == 0 && name.size() > std::strlen(prefix)
+            ? name.substr(std::strlen(prefix))
+            : name;
     const std::string sheet = stem + "_sheet";
     std::string source;
     for (const std::string& line : description) {

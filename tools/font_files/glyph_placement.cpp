@@ -97,8 +97,8 @@ bool place_glyphs(const BitmapFont& font, const PlacementOptions& options, FontT
         }
     }
     if (first_misfit != nullptr && !options.crop) {
-        error = misfit_message(*first_misfit, place(*first_misfit, font, baseline, left),
-                               baseline, left, misfits - 1);
+        error = misfit_message(*first_misfit, place(*first_misfit, font, baseline, left), baseline,
+                               left, misfits - 1);
         return false;
     }
 

@@ -31,9 +31,9 @@ struct CroppedGlyph {
 struct PlacementReport {
     int baseline_row = 0;
     int left_column = 0;
-    std::vector<int> missing_codes;      // characters 32 to 127 the font has no glyph for
-    int ignored_glyphs = 0;              // glyphs for other characters
-    std::vector<CroppedGlyph> cropped;   // with crop: glyphs whose box was cut, in code order
+    std::vector<int> missing_codes;     // characters 32 to 127 the font has no glyph for
+    int ignored_glyphs = 0;             // glyphs for other characters
+    std::vector<CroppedGlyph> cropped;  // with crop: glyphs whose box was cut, in code order
 };
 
 // Fills table from font. Without crop, a glyph whose box does not lie inside the cell is an

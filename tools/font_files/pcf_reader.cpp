@@ -32,7 +32,7 @@ struct Metrics {
 
 // One table: its bytes and format word; integers inside it use the table's byte order.
 class Table {
-public:
+  public:
     Table() = default;
     Table(std::string_view bytes, std::uint32_t format) : bytes_(bytes), format_(format) {}
 
@@ -50,7 +50,7 @@ public:
     std::int16_t i16(std::size_t offset) const { return static_cast<std::int16_t>(u16(offset)); }
     std::string_view bytes() const { return bytes_; }
 
-private:
+  private:
     std::uint32_t unsigned_value(std::size_t offset, int count) const {
         std::uint32_t value = 0;
         for (int i = 0; i < count; ++i) {
@@ -72,7 +72,7 @@ std::uint32_t little_endian_u32(std::string_view bytes, std::size_t offset) {
 }
 
 class Reader {
-public:
+  public:
     Reader(std::string_view bytes, BitmapFont& font, std::string& error)
         : bytes_(bytes), font_(font), error_(error) {}
 
@@ -95,7 +95,7 @@ public:
                read_glyphs(metrics, bitmaps, encodings);
     }
 
-private:
+  private:
     // Finds the table of that type in the table of contents; every table starts with its
     // format word, always least significant byte first.
     bool find_table(std::uint32_t type, Table& table, bool required) {
@@ -121,9 +121,10 @@ private:
             table = Table(contents, little_endian_u32(contents, 0));
             return true;
         }
-        return !required || fail("PCF: no " + std::string(type == metrics_table   ? "metrics"
-                                                          : type == bitmaps_table ? "bitmaps"
-                                                                                  : "encodings") +
+        return !required || fail("PCF: no " +
+                                 std::string(type == metrics_table   ? "metrics"
+                                             : type == bitmaps_table ? "bitmaps"
+                                                                     : "encodings") +
                                  " table");
     }
 
@@ -252,8 +253,8 @@ private:
         const int last_column = encodings.i16(6);
         const int first_row = encodings.i16(8);
         const int last_row = encodings.i16(10);
-        if (first_column < 0 || last_column > 255 || first_column > last_column ||
-            first_row < 0 || last_row > 255 || first_row > last_row) {
+        if (first_column < 0 || last_column > 255 || first_column > last_column || first_row < 0 ||
+            last_row > 255 || first_row > last_row) {
             return fail("PCF: an encodings table with a range outside 0 to 255");
         }
         const int columns = last_column - first_column + 1;
@@ -296,7 +297,8 @@ private:
         const std::size_t unit = std::size_t(1) << ((format >> 4) & 3);
         const bool msb_bit = format & most_significant_bit_first;
         const bool msb_byte = format & most_significant_byte_first;
-        const std::size_t row_bytes = (std::size_t(metrics.width()) + 8 * pad - 1) / (8 * pad) * pad;
+        const std::size_t row_bytes =
+            (std::size_t(metrics.width()) + 8 * pad - 1) / (8 * pad) * pad;
         const std::size_t glyph_bytes = row_bytes * std::size_t(metrics.height());
         if (offset > data_size || glyph_bytes > data_size - offset) {
             return fail("truncated PCF: the bitmap of glyph " + glyph_label(code) +
@@ -310,17 +312,18 @@ private:
         glyph.pixels.assign(std::size_t(glyph.width) * std::size_t(glyph.height), false);
         for (int row = 0; row < glyph.height; ++row) {
             for (int column = 0; column < glyph.width; ++column) {
-                std::size_t byte_index = std::size_t(column) / 8;
-                // Bytes are laid out in scan units; a unit's bytes run the other way when
-                // the byte order differs from the bit order.
+                std::size_t byte_index =
+                    offset + std::size_t(row) * row_bytes + std::size_t(column) / 8;
+                // The data is a run of scan units; a unit's bytes run the other way when the
+                // byte order differs from the bit order. Units may span rows and glyphs.
                 if (unit > 1 && msb_bit != msb_byte) {
                     byte_index = byte_index / unit * unit + (unit - 1 - byte_index % unit);
                 }
-                if (byte_index >= row_bytes) {
-                    return fail("PCF: a scan unit larger than the row padding");
+                if (byte_index >= data_size) {
+                    return fail("truncated PCF: the bitmap of glyph " + glyph_label(code) +
+                                " reaches past the bitmap data");
                 }
-                const std::uint8_t byte =
-                    bitmaps.byte(data_at + offset + std::size_t(row) * row_bytes + byte_index);
+                const std::uint8_t byte = bitmaps.byte(data_at + byte_index);
                 const int bit = msb_bit ? 7 - column % 8 : column % 8;
                 glyph.pixels[std::size_t(row * glyph.width + column)] = (byte >> bit) & 1u;
             }

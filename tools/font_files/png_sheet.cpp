@@ -27,13 +27,13 @@ bool is_lit(const sf::Color& colour) {
 
 // SFML reports failures on its own error stream; the reader gives one line of its own.
 class SilencedSfmlErrors {
-public:
+  public:
     SilencedSfmlErrors() : previous_(sf::err().rdbuf(nullptr)) {}
     ~SilencedSfmlErrors() { sf::err().rdbuf(previous_); }
     SilencedSfmlErrors(const SilencedSfmlErrors&) = delete;
     SilencedSfmlErrors& operator=(const SilencedSfmlErrors&) = delete;
 
-private:
+  private:
     std::streambuf* previous_;
 };
 
