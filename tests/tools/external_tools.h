@@ -33,7 +33,9 @@ inline void write_contents(const std::string& path, const std::string& contents)
 }
 
 // Runs command through the shell; true when it exits with 0.
-inline bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
+inline bool run(const std::string& command) {
+    return std::system(command.c_str()) == 0;
+}
 
 // The BDF text pcf2bdf makes of a PCF file (gzip-compressed or not), or "" on failure.
 inline std::string pcf2bdf(const std::string& pcf_path) {

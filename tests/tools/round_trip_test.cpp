@@ -15,7 +15,9 @@
 #include "tools/font_files/png_sheet.h"
 
 // Test names and failure messages show the font by name.
-void PrintTo(const BuiltinFont& font, std::ostream* out) { *out << font.name; }
+void PrintTo(const BuiltinFont& font, std::ostream* out) {
+    *out << font.name;
+}
 
 namespace {
 
@@ -31,8 +33,8 @@ TEST_P(BuiltinFontRoundTrip, ThroughBdf) {
 TEST_P(BuiltinFontRoundTrip, ThroughThePngSheet) {
     const std::string path = temporary_path("sheet.png");
     std::string error;
-    ASSERT_TRUE(font_files::write_png_whole(
-        path, font_files::png_sheet_image(*GetParam().table), error))
+    ASSERT_TRUE(
+        font_files::write_png_whole(path, font_files::png_sheet_image(*GetParam().table), error))
         << error;
     const ImportResult result = import_font(file_contents(path));
     std::remove(path.c_str());
@@ -44,11 +46,11 @@ TEST_P(BuiltinFontRoundTrip, ThroughPcfInEveryLayoutBdftopcfWrites) {
     const std::string bdf_path = temporary_path("export.bdf");
     write_contents(bdf_path, font_files::bdf_font(*GetParam().table, "test"));
     // bdftopcf's -p8 is left out: it writes a row padding of 1 and blank bitmaps.
-    for (const char* layout : {"-p1 -u1 -m -M", "-p4 -u4 -l -L", "-p2 -u2 -m -L",
-                               "-p1 -u4 -l -M", "-p4 -u2 -m -L", "-p2 -u1 -l -L"}) {
+    for (const char* layout : {"-p1 -u1 -m -M", "-p4 -u4 -l -L", "-p2 -u2 -m -L", "-p1 -u4 -l -M",
+                               "-p4 -u2 -m -L", "-p2 -u1 -l -L"}) {
         const std::string pcf_path = temporary_path("export.pcf");
-        ASSERT_TRUE(run(std::string("bdftopcf ") + layout + " -o '" + pcf_path + "' '" +
-                        bdf_path + "'"))
+        ASSERT_TRUE(
+            run(std::string("bdftopcf ") + layout + " -o '" + pcf_path + "' '" + bdf_path + "'"))
             << "bdftopcf refused our BDF (make test installs xfonts-utils)";
         const ImportResult result = import_font(file_contents(pcf_path));
         std::remove(pcf_path.c_str());
@@ -98,10 +100,10 @@ TEST(PngSheet, RefusesAPictureOfAnotherSizeBeforeDecodingIt) {
 
 TEST(PngSheet, TakesDarkOpaquePixelsAsLit) {
     RgbaImage image(96, 48, 0xffffffffu);
-    image.set(0, 0, 0x000000ffu);   // black: lit
-    image.set(1, 0, 0x7f7f7fffu);   // dark grey: lit
-    image.set(2, 0, 0x808080ffu);   // light grey: not
-    image.set(3, 0, 0x00000000u);   // transparent black: not
+    image.set(0, 0, 0x000000ffu);          // black: lit
+    image.set(1, 0, 0x7f7f7fffu);          // dark grey: lit
+    image.set(2, 0, 0x808080ffu);          // light grey: not
+    image.set(3, 0, 0x00000000u);          // transparent black: not
     image.set(6 + 5, 8 + 7, 0x102030ffu);  // the last pixel of the cell of '1' (49)
     const std::string path = temporary_path("grey.png");
     std::string error;
@@ -109,9 +111,8 @@ TEST(PngSheet, TakesDarkOpaquePixelsAsLit) {
     const ImportResult result = import_font(file_contents(path));
     std::remove(path.c_str());
     ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(glyph_picture(result.table, ' '),
-              joined({"##....", "......", "......", "......", "......", "......", "......",
-                      "......"}));
+    EXPECT_EQ(glyph_picture(result.table, ' '), joined({"##....", "......", "......", "......",
+                                                        "......", "......", "......", "......"}));
     EXPECT_EQ(result.table['1' - 32][5], 0x80);
 }
 

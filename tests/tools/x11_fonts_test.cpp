@@ -117,7 +117,9 @@ struct FittingFont {
     int box_top_row;  // where the default placement must put the top of the font's box
 };
 
-void PrintTo(const FittingFont& font, std::ostream* out) { *out << font.name; }
+void PrintTo(const FittingFont& font, std::ostream* out) {
+    *out << font.name;
+}
 
 class FittingX11Font : public testing::TestWithParam<FittingFont> {};
 
@@ -194,8 +196,8 @@ TEST(TallX11Font, IsCutToTheCellWithCropAndTheLostPixelsCounted) {
 // Every glyph of fonts in several sizes, weights and encodings (two-byte ones among them), as
 // read, before any placement, against pcf2bdf's reading of the same file.
 TEST(X11Fonts, PcfReaderAgreesWithPcf2bdfOnEveryGlyphItKeeps) {
-    for (const char* name : {"4x6", "6x13B", "7x13O", "8x16rk", "9x15B", "10x20", "12x24",
-                             "clR6x8", "micro", "cursor", "12x13ja", "k14"}) {
+    for (const char* name : {"4x6", "6x13B", "7x13O", "8x16rk", "9x15B", "10x20", "12x24", "clR6x8",
+                             "micro", "cursor", "12x13ja", "k14"}) {
         const PlainFont plain = plain_font_of(name);
         const std::string bytes = file_contents(x11_misc_fonts + name + ".pcf.gz");
         font_files::BitmapFont font;
