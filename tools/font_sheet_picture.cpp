@@ -1,37 +1,15 @@
-// font-sheet: a PNG of the thirteen built-in fonts, each with its name, its 96 glyphs magnified
-// in a 16 x 6 grid of 6 x 8 cells, and a sample line at scale 1 and 2. Everything on the sheet
-// that is text, the labels included, is drawn by the renderer itself.
+// Font sheets: for each font its name, its 96 glyphs magnified in a 16 x 6 grid of 6 x 8 cells,
+// and a sample line at scale 1 and 2. Everything on a sheet that is text, the labels included,
+// is drawn by the renderer itself.
+#include "tools/font_sheet_picture.h"
+
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "renderer/low_level_renderer.h"
-#include "tools/image_file.h"
 
 namespace {
-
-const char* const usage =
-    "usage: font-sheet OUTPUT.png\n"
-    "  writes a picture of the thirteen built-in fonts: for each its name, its 96 glyphs\n"
-    "  (characters 32 to 127) three times magnified, and a sample line at scale 1 and 2\n";
-
-struct NamedFont {
-    const char* name;
-    const FontTable* table;
-};
-
-const NamedFont fonts[] = {
-    {"font_5x5", &font_5x5},           {"font_7linedigital", &font_7linedigital},
-    {"font_BMplain", &font_BMplain},   {"font_Blokus", &font_Blokus},
-    {"font_HISKYF21", &font_HISKYF21}, {"font_Minimum", &font_Minimum},
-    {"font_SUPERDIG", &font_SUPERDIG}, {"font_acme_5_outlines", &font_acme_5_outlines},
-    {"font_aztech", &font_aztech},     {"font_crackers", &font_crackers},
-    {"font_haiku", &font_haiku},       {"font_sloth", &font_sloth},
-    {"font_zxpix", &font_zxpix},
-};
-constexpr int font_count = sizeof fonts / sizeof fonts[0];
 
 constexpr const char* sample = "The quick brown fox jumps over the lazy dog 0123456789";
 constexpr int sample_length = static_cast<int>(std::char_traits<char>::length(sample));
@@ -59,10 +37,6 @@ constexpr int section_height = sample_large_top + sample_large_height;
 
 constexpr int margin = 16;
 constexpr int gap = 24;
-constexpr int sheet_columns = 2;
-constexpr int sheet_rows = (font_count + sheet_columns - 1) / sheet_columns;
-constexpr int sheet_width = 2 * margin + sheet_columns * section_width + (sheet_columns - 1) * gap;
-constexpr int sheet_height = 2 * margin + sheet_rows * section_height + (sheet_rows - 1) * gap;
 
 constexpr std::uint32_t sheet_colour = 0x262b33ffu;
 constexpr std::uint32_t cell_colour = 0x000000ffu;
@@ -74,15 +48,17 @@ constexpr std::uint32_t header_colour = 0x8c9cb0ffu;
 // One bit buffer the size of the sheet, drawn into by a renderer of its own; the sheet keeps
 // one such layer per colour.
 struct Layer {
+    int width;
     std::vector<std::uint8_t> bits;
     LowLevelRenderer renderer;
-    Layer()
-        : bits((std::size_t(sheet_width) * sheet_height + 7) / 8, 0),
-          renderer(bits.data(), sheet_width, sheet_height) {}
+    Layer(int width_, int height)
+        : width(width_),
+          bits((std::size_t(width_) * std::size_t(height) + 7) / 8, 0),
+          renderer(bits.data(), width_, height) {}
     Layer(const Layer&) = delete;
     Layer& operator=(const Layer&) = delete;
     bool lit(int x, int y) const {
-        const std::size_t bit = std::size_t(y) * sheet_width + std::size_t(x);
+        const std::size_t bit = std::size_t(y) * std::size_t(width) + std::size_t(x);
         return (bits[bit / 8] >> (7 - bit % 8)) & 1u;
     }
 };
@@ -97,7 +73,7 @@ void fill(RgbaImage& image, int x, int y, int w, int h, std::uint32_t colour) {
 
 const char hex_digits[] = "0123456789ABCDEF";
 
-void draw_section(const NamedFont& font, int left, int top, RgbaImage& image, Layer& glyphs,
+void draw_section(const BuiltinFont& font, int left, int top, RgbaImage& image, Layer& glyphs,
                   Layer& labels, Layer& headers) {
     // The name in a face with a lower case of its own, so it reads as it is spelt in code.
     labels.renderer.set_font(&font_BMplain);
@@ -135,27 +111,17 @@ void draw_section(const NamedFont& font, int left, int top, RgbaImage& image, La
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(usage, stdout);
-        return 0;
-    }
-    if (argc != 2 || argv[1][0] == '\0' || argv[1][0] == '-') {
-        std::fprintf(stderr, "font-sheet: %s\n%s",
-                     argc < 2   ? "no output file given"
-                     : argc > 2 ? "only one output file may be given"
-                                : "the output must be a file name, not an option",
-                     usage);
-        return 2;
-    }
-
+RgbaImage font_sheet_picture(const BuiltinFont* fonts, int count, int columns) {
+    const int rows = (count + columns - 1) / columns;
+    const int sheet_width = 2 * margin + columns * section_width + (columns - 1) * gap;
+    const int sheet_height = 2 * margin + rows * section_height + (rows - 1) * gap;
     RgbaImage image(sheet_width, sheet_height, sheet_colour);
-    Layer glyphs;
-    Layer labels;
-    Layer headers;
-    for (int i = 0; i < font_count; ++i) {
-        const int left = margin + (i % sheet_columns) * (section_width + gap);
-        const int top = margin + (i / sheet_columns) * (section_height + gap);
+    Layer glyphs(sheet_width, sheet_height);
+    Layer labels(sheet_width, sheet_height);
+    Layer headers(sheet_width, sheet_height);
+    for (int i = 0; i < count; ++i) {
+        const int left = margin + (i % columns) * (section_width + gap);
+        const int top = margin + (i / columns) * (section_height + gap);
         draw_section(fonts[i], left, top, image, glyphs, labels, headers);
     }
     for (int y = 0; y < sheet_height; ++y) {
@@ -169,11 +135,5 @@ int main(int argc, char** argv) {
             }
         }
     }
-
-    std::string reason;
-    if (!write_png(argv[1], image, reason)) {
-        std::fprintf(stderr, "font-sheet: %s\n", reason.c_str());
-        return 1;
-    }
-    return 0;
+    return image;
 }

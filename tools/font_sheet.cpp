@@ -1,0 +1,39 @@
+// font-sheet: a PNG of the thirteen built-in fonts, each with its name, its 96 glyphs magnified
+// in a 16 x 6 grid of 6 x 8 cells, and a sample line at scale 1 and 2.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "renderer/font_registry.h"
+#include "tools/font_sheet_picture.h"
+
+namespace {
+
+const char* const usage =
+    "usage: font-sheet OUTPUT.png\n"
+    "  writes a picture of the thirteen built-in fonts: for each its name, its 96 glyphs\n"
+    "  (characters 32 to 127) three times magnified, and a sample line at scale 1 and 2\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    if (argc != 2 || argv[1][0] == '\0' || argv[1][0] == '-') {
+        std::fprintf(stderr, "font-sheet: %s\n%s",
+                     argc < 2   ? "no output file given"
+                     : argc > 2 ? "only one output file may be given"
+                                : "the output must be a file name, not an option",
+                     usage);
+        return 2;
+    }
+    const RgbaImage image = font_sheet_picture(builtin_fonts, int(builtin_font_count), 2);
+    std::string reason;
+    if (!write_png(argv[1], image, reason)) {
+        std::fprintf(stderr, "font-sheet: %s\n", reason.c_str());
+        return 1;
+    }
+    return 0;
+}
