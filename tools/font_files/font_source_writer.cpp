@@ -109,7 +109,8 @@ std::string font_source(const FontTable& table, const std::string& name,
         name.compare(0, std::strlen(prefix), prefix) == 0 && name.size() > std::strlen(prefix)
             ? name.substr(std::strlen(prefix))
             : name;
-    const std::string sheet = stem + "_sheet";
+    // A name ending in '_' must not make a reserved double underscore.
+    const std::string sheet = stem + (stem.back() == '_' ? "sheet" : "_sheet");
     std::string source;
     for (const std::string& line : description) {
         source += "// " + line + "\n";

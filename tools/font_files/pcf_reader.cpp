@@ -178,7 +178,8 @@ class Reader {
         if (!table.has(4, compressed ? 2 : 4)) {
             return fail("truncated PCF: the metrics table ends early");
         }
-        const long count = compressed ? table.i16(4) : table.i32(4);
+        // The compressed count is 16 bits without a sign, so that up to 65535 glyphs fit.
+        const long count = compressed ? long(table.u16(4)) : long(table.i32(4));
         if (count < 0 || count > max_glyphs) {
             return fail("PCF: " + std::to_string(count) + " glyphs, more than " +
                         std::to_string(max_glyphs));
