@@ -13,8 +13,7 @@
 namespace {
 
 const char* const usage =
-    "usage: font-import INPUT [--name NAME] [--output FILE] [--baseline ROW] [--left COLUMN]\n"
-    "                   [--crop]\n"
+    "usage: font-import INPUT [--name NAME] [-o FILE] [--baseline ROW] [--left COLUMN] [--crop]\n"
     "  writes a C++ source defining `const FontTable NAME` (characters 32 to 127 in 6 x 8\n"
     "  cells, each glyph drawn as a picture) to standard output, or to FILE\n"
     "  INPUT            a BDF font, a PCF font such as /usr/share/fonts/X11/misc/5x7.pcf.gz,\n"

@@ -71,6 +71,17 @@ if ! cmp -s "$work/drawn.txt" "$work/expected.txt"; then
     diff "$work/expected.txt" "$work/drawn.txt" >&2 || true
 fi
 
+# The same source for a Cortex-M4, as a firmware tree compiles the renderer: one constant
+# table of 96 x 6 bytes (the cross compiler comes with make test's firmware packages).
+if command -v arm-none-eabi-g++ >/dev/null; then
+    arm-none-eabi-g++ -std=c++17 -mcpu=cortex-m4 -mthumb -Os -fno-exceptions -fno-rtti \
+        -Wall -Wextra -Wpedantic -Werror -I"$source_dir" -c "$work/x5x7.cpp" -o "$work/x5x7-m4.o"
+    table=$(arm-none-eabi-nm -S "$work/x5x7-m4.o" | awk '$4 == "font_x5x7" { print $2 " " $3 }')
+    [ "$table" = "00000240 R" ] || fail "font_x5x7 for the Cortex-M4 is not 576 bytes of read-only data: $table"
+else
+    echo "font tools: no arm-none-eabi-g++, the Cortex-M4 compile is left out"
+fi
+
 # --- Faults: status 2, one line on standard error, no output file, an old one untouched. ---
 "$font_export" font_5x5 "$work/5x5.bdf"
 head -c 2000 "$work/5x5.bdf" >"$work/truncated.bdf"

@@ -19,7 +19,8 @@ namespace {
 // Debian's own files have one that runs past the end of the file.
 std::size_t end_of_needed_tables(const std::string& pcf) {
     auto u32 = [&](std::size_t at) {
-        return std::uint32_t(std::uint8_t(pcf[at])) | std::uint32_t(std::uint8_t(pcf[at + 1])) << 8 |
+        return std::uint32_t(std::uint8_t(pcf[at])) |
+               std::uint32_t(std::uint8_t(pcf[at + 1])) << 8 |
                std::uint32_t(std::uint8_t(pcf[at + 2])) << 16 |
                std::uint32_t(std::uint8_t(pcf[at + 3])) << 24;
     };
@@ -27,7 +28,8 @@ std::size_t end_of_needed_tables(const std::string& pcf) {
     for (std::uint32_t i = 0; i < u32(4); ++i) {
         const std::uint32_t type = u32(8 + 16 * i);
         if (type == 1 || type == 4 || type == 8 || type == 32) {
-            end = std::max<std::size_t>(end, u32(8 + 16 * i + 12) + std::size_t(u32(8 + 16 * i + 8)));
+            end =
+                std::max<std::size_t>(end, u32(8 + 16 * i + 12) + std::size_t(u32(8 + 16 * i + 8)));
         }
     }
     return end;
@@ -57,8 +59,7 @@ TEST(Truncation, EveryPrefixOfAPcfFontIsRefusedUntilItHoldsEveryTableRead) {
 TEST(Truncation, EveryPrefixOfACompressedFontIsRefusedAsTruncatedGzip) {
     const std::string compressed = file_contents(x11_misc_fonts + "4x6.pcf.gz");
     for (std::size_t length = 2; length < compressed.size(); length += 101) {
-        EXPECT_EQ(import_font(compressed.substr(0, length)).error, "truncated gzip data")
-            << length;
+        EXPECT_EQ(import_font(compressed.substr(0, length)).error, "truncated gzip data") << length;
     }
 }
 
