@@ -133,6 +133,17 @@ for font in $fonts; do
     done
 done
 
+# Each of them compiles, under names that start with a digit after "font_" too.
+for font in $fonts; do
+    "$cxx" -std=c++17 -Wall -Wextra -Wpedantic -Werror -I"$source_dir" -fsyntax-only \
+        "$work/$font-png.cpp" || fail "the source imported for $font does not compile"
+done
+"$font_import" "$misc/4x6.pcf.gz" -o "$work/default-name.cpp" 2>/dev/null
+grep -q '^DEFINE_FONT_FROM_SHEET(font_4x6, ' "$work/default-name.cpp" ||
+    fail "the default name of 4x6.pcf.gz is not font_4x6"
+"$cxx" -std=c++17 -Wall -Wextra -Wpedantic -Werror -I"$source_dir" -fsyntax-only \
+    "$work/default-name.cpp" || fail "the source imported as font_4x6 does not compile"
+
 "$font_import" --help | grep -q "usage: font-import" || fail "font-import --help"
 "$font_export" --help | grep -q "usage: font-export" || fail "font-export --help"
 

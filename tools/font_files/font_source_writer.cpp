@@ -1,7 +1,5 @@
 #include "tools/font_files/font_source_writer.h"
 
-#include <cstring>
-
 namespace font_files {
 
 namespace {
@@ -104,13 +102,9 @@ bool is_usable_table_name(const std::string& name, std::string& reason) {
 
 std::string font_source(const FontTable& table, const std::string& name,
                         const std::vector<std::string>& description) {
-    constexpr const char prefix[] = "font_";
-    const std::string stem =
-        name.compare(0, std::strlen(prefix), prefix) == 0 && name.size() > std::strlen(prefix)
-            ? name.substr(std::strlen(prefix))
-            : name;
-    // A name ending in '_' must not make a reserved double underscore.
-    const std::string sheet = stem + (stem.back() == '_' ? "sheet" : "_sheet");
+    // Built on the table's own name, the sheet's is an identifier whatever follows "font_"
+    // (font_5x5), and never holds a double underscore (font_x_).
+    const std::string sheet = name + (name.back() == '_' ? "sheet" : "_sheet");
     std::string source;
     for (const std::string& line : description) {
         source += "// " + line + "\n";
