@@ -4,6 +4,7 @@
 #ifndef TOOLS_FONT_FILES_BITMAP_FONT_H
 #define TOOLS_FONT_FILES_BITMAP_FONT_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
