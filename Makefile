@@ -9,7 +9,7 @@ CMAKE_CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: all build run test unit-tests sanitize-tests format format-check deps-run deps-build
 .PHONY: deps-test deps-firmware package-test subproject-test run-test firmware-test firmware-size
-.PHONY: font-sheet bench idle-cpu fuzz fuzz-smoke
+.PHONY: font-sheet font-comparison bench idle-cpu fuzz fuzz-smoke
 
 all: build
 
@@ -83,6 +83,15 @@ font-sheet: deps-run
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target font-sheet
 	@mkdir -p docs
 	./$(BUILD_DIR)/tools/font-sheet docs/font-sheet.png
+
+# The picture in README.md of an X11 font imported by font-import beside a built-in font: the
+# build imports Debian's 5x7 (xfonts-base, from the test packages) and compiles it in.
+font-comparison:
+	@scripts/install-dependencies.sh build test
+	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target font-comparison
+	@mkdir -p docs
+	./$(BUILD_DIR)/tools/font-comparison docs/imported-font.png
 
 # The Google Benchmark suite in Release at -O2 (build/bench); prints every figure and the speed
 # targets as ratios of one run with a verdict each, and rewrites the table in README.md.
