@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the two libFuzzer targets with clang++ straight from the sources, into build/fuzz/
+# Builds the three libFuzzer targets with clang++ straight from the sources, into build/fuzz/
 # (or the folder given as the first argument). A clang build of its own keeps the main gcc build
 # untouched.
 set -euo pipefail
@@ -13,11 +13,15 @@ flags=(-std=c++17 -O1 -g -I. -Wall -Wextra -Wpedantic -Werror
 
 renderer_sources=(renderer/*.cpp renderer/fonts/*.cpp)
 
-# The two targets compile side by side; a binary replaces the old one only once it links.
+# The targets compile side by side; a binary replaces the old one only once it links.
 "$CXX" "${flags[@]}" fuzz/renderer_fuzzer.cpp "${renderer_sources[@]}" -o "$out/renderer_fuzzer.new" &
 renderer_build=$!
+"$CXX" "${flags[@]}" fuzz/pbm_fuzzer.cpp emulator/pbm_file.cpp -o "$out/pbm_fuzzer.new" &
+pbm_build=$!
 "$CXX" "${flags[@]}" fuzz/console_fuzzer.cpp emulator/console.cpp -o "$out/console_fuzzer.new"
 wait "$renderer_build"
-mv "$out/renderer_fuzzer.new" "$out/renderer_fuzzer"
-mv "$out/console_fuzzer.new" "$out/console_fuzzer"
-echo "Built $out/renderer_fuzzer and $out/console_fuzzer"
+wait "$pbm_build"
+for target in renderer console pbm; do
+    mv "$out/${target}_fuzzer.new" "$out/${target}_fuzzer"
+done
+echo "Built $out/renderer_fuzzer, $out/console_fuzzer and $out/pbm_fuzzer"

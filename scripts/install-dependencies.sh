@@ -6,7 +6,7 @@ set -euo pipefail
 packages_for() {
     case "$1" in
         build) echo cmake make g++ pkg-config libsfml-dev libx11-dev ;;
-        test) echo cmake make g++ pkg-config libsfml-dev libx11-dev libgtest-dev xvfb xauth clang-format ;;
+        test) echo cmake make g++ pkg-config libsfml-dev libx11-dev libxtst-dev libgtest-dev xvfb xauth clang-format ;;
         bench) echo cmake make g++ pkg-config libsfml-dev libx11-dev libbenchmark-dev xvfb xauth python3 ;;
         fuzz) echo clang libclang-rt-14-dev ;;
         firmware) echo gcc-arm-none-eabi libstdc++-arm-none-eabi-newlib binutils-arm-none-eabi ;;

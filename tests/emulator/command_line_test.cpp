@@ -106,8 +106,7 @@ TEST(CommandLine, BadInputGetsOneLineStatusTwoAndWritesNothing) {
         const ProgramResult result = run_program(program, arguments);
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(result.output, "");
-        EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1)
-            << result.errors;
+        EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
         EXPECT_EQ(result.errors.rfind("display-emulator: ", 0), 0u) << result.errors;
         EXPECT_NE(result.errors.find(with_folder({test.message}, folder.path())[0]),
                   std::string::npos)
@@ -120,9 +119,9 @@ TEST(CommandLine, HelpListsEveryOptionOnALineOfItsOwn) {
     const ProgramResult result = run_program(program, {"--help"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.errors, "");
-    for (const char* option : {"--app PATH", "--headless", "--ticks N", "--input FILE",
-                               "--save PATH", "--save-every DIR", "--check GOLDEN", "--diff PATH",
-                               "--scale N", "--help"}) {
+    for (const char* option :
+         {"--app PATH", "--headless", "--ticks N", "--input FILE", "--save PATH",
+          "--save-every DIR", "--check GOLDEN", "--diff PATH", "--scale N", "--help"}) {
         EXPECT_NE(result.output.find("\n  " + std::string(option) + " "), std::string::npos)
             << option;
     }

@@ -60,13 +60,13 @@ TEST(Headless, TheSameInputGivesTheSameBytes) {
         TemporaryFolder folder;
         write_file(folder.file("typed"), typed);
         // Without --input a headless run reads nothing, not even a standard input that waits.
-        const ProgramResult untyped = run_program(program, {"--headless", "--ticks", "1"},
-                                                  folder.file("typed"));
+        const ProgramResult untyped =
+            run_program(program, {"--headless", "--ticks", "1"}, folder.file("typed"));
         ASSERT_EQ(untyped.status, 0) << untyped.errors;
         EXPECT_EQ(untyped.output, "");
-        const ProgramResult typed_run = run_program(
-            program, {"--headless", "--ticks", "12", "--input", folder.file("typed"),
-                      "--save-every", folder.path()});
+        const ProgramResult typed_run =
+            run_program(program, {"--headless", "--ticks", "12", "--input", folder.file("typed"),
+                                  "--save-every", folder.path()});
         ASSERT_EQ(typed_run.status, 0) << typed_run.errors;
         outputs.push_back(typed_run.output);
         std::vector<std::string> run_pictures;
@@ -97,8 +97,7 @@ TEST(Headless, CheckAgainstAnEqualGoldenPassesInPngAndPbm) {
         SCOPED_TRACE(name);
         TemporaryFolder folder;
         const std::string golden = folder.file(name);
-        ASSERT_EQ(run_program(program, {"--headless", "--ticks", "2", "--save", golden}).status,
-                  0);
+        ASSERT_EQ(run_program(program, {"--headless", "--ticks", "2", "--save", golden}).status, 0);
         const ProgramResult result =
             run_program(program, {"--headless", "--ticks", "3", "--check", golden});
         EXPECT_EQ(result.status, 0) << result.errors;

@@ -19,8 +19,8 @@ bool parse(const std::string& bytes, BitPicture& picture, std::string& reason) {
 
 TEST(Pbm, WriteThenReadGivesTheSameBitsForOddSizes) {
     std::mt19937 random(7);
-    for (const auto& [width, height] : {std::pair{13, 5}, std::pair{1, 1}, std::pair{400, 300},
-                                        std::pair{9, 17}}) {
+    for (const auto& [width, height] :
+         {std::pair{13, 5}, std::pair{1, 1}, std::pair{400, 300}, std::pair{9, 17}}) {
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
         std::vector<std::uint8_t> bits((std::size_t(width) * height + 7) / 8);
         for (std::uint8_t& byte : bits) {
@@ -45,7 +45,10 @@ TEST(Pbm, WriteThenReadGivesTheSameBitsForOddSizes) {
 TEST(Pbm, ReadsCommentsAnyWhitespaceAndIgnoresTrailingBytes) {
     BitPicture picture;
     std::string reason;
-    ASSERT_TRUE(parse("P4 # made by hand\n# another\n 3\t\r2\n\x5f\xbf" "after", picture, reason))
+    ASSERT_TRUE(
+        parse("P4 # made by hand\n# another\n 3\t\r2\n\x5f\xbf"
+              "after",
+              picture, reason))
         << reason;
     ASSERT_EQ(picture.width, 3);
     ASSERT_EQ(picture.height, 2);

@@ -82,8 +82,7 @@ TEST_F(AppReloadTest, ARebuiltLibraryTakesOverAndABrokenOneLeavesItRunning) {
                           << emulator_.error_output_after(std::chrono::milliseconds(0));
     std::printf("the rebuilt version showed after %lld ms\n",
                 static_cast<long long>(switched->count()));
-    const std::string switch_line =
-        emulator_.error_output_after(std::chrono::milliseconds(100));
+    const std::string switch_line = emulator_.error_output_after(std::chrono::milliseconds(100));
     EXPECT_EQ(switch_line,
               "display-emulator: switched to the new version of \"" + library_ + "\"\n");
 

@@ -53,8 +53,8 @@ TEST(BareXServerTest, StartsEveryTimeWhenItIsTheServersOnlyClient) {
         const std::optional<int> status = emulator.wait_for_exit(window_timeout);
         ASSERT_TRUE(status) << "did not end after two refreshes";
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
-            << describe_wait_status(*status) << "; stderr: "
-            << emulator.error_output_after(std::chrono::milliseconds(0));
+            << describe_wait_status(*status)
+            << "; stderr: " << emulator.error_output_after(std::chrono::milliseconds(0));
     }
 }
 
@@ -109,8 +109,8 @@ TEST(LostXServerTest, EndsWithOneLineAndAFailureStatusNotAnAbort) {
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) != 0) << describe_wait_status(*status);
     const std::string message = emulator.error_output_after(std::chrono::milliseconds(100));
     EXPECT_EQ(message, "display-emulator: lost the connection to the X display\n");
-    EXPECT_TRUE(same_terminal_settings(emulator.terminal_settings(),
-                                       emulator.initial_terminal_settings()));
+    EXPECT_TRUE(
+        same_terminal_settings(emulator.terminal_settings(), emulator.initial_terminal_settings()));
 }
 
 }  // namespace
