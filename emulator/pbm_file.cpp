@@ -77,4 +77,3 @@ bool parse_pbm(const std::uint8_t* data, std::size_t size, BitPicture& picture,
     }
     return true;
 }
-

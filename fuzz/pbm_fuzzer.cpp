@@ -44,13 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Where the header ends is plain only in the "P4\nW H\n" form: there every pixel is
     // checked against the file's bits.
-    const std::string plain = "P4\n" + std::to_string(picture.width) + " " +
-                              std::to_string(picture.height) + "\n";
-    if (size >= plain.size() && std::string(reinterpret_cast<const char*>(data), plain.size()) == plain) {
+    const std::string plain =
+        "P4\n" + std::to_string(picture.width) + " " + std::to_string(picture.height) + "\n";
+    if (size >= plain.size() &&
+        std::string(reinterpret_cast<const char*>(data), plain.size()) == plain) {
         const std::size_t rows = plain.size();
         for (int y = 0; y < picture.height; ++y) {
             for (int x = 0; x < picture.width; ++x) {
-                const std::uint8_t byte = data[rows + std::size_t(y) * row_bytes + std::size_t(x) / 8];
+                const std::uint8_t byte =
+                    data[rows + std::size_t(y) * row_bytes + std::size_t(x) / 8];
                 const bool lit = ((byte >> (7 - x % 8)) & 1u) == 0;
                 if (picture.lit(x, y) != lit) {
                     fail("a pixel differs from the file's");
