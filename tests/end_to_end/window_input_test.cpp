@@ -3,7 +3,10 @@
 // releases and keys reach the app in display coordinates.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/end_to_end/emulator_fixture.h"
@@ -41,6 +44,25 @@ TEST_F(EmulatorTest, AtScaleTwoPointerAndKeysReachTheAppInDisplayCoordinates) {
     ASSERT_TRUE(size);
     EXPECT_EQ(*size, std::make_pair(400, 200)) << "the app's 200 x 100 display at scale 2";
     emulator_.terminal_output_containing("draw 1\r\n", output_timeout);
+    // The app's outline of the whole display, every pixel two by two on the screen.
+    const auto outline_at_scale_two = [](const Screenshot& shot) {
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 400; ++x) {
+                const bool edge = x < 2 || y < 2 || x >= 398 || y >= 198;
+                if (shot.at(x, y) != (edge ? 0xffffffu : 0u)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    bool shown = false;
+    for (int attempt = 0; attempt < 100 && !shown; ++attempt) {
+        const std::optional<Screenshot> shot = x_.capture(window_);
+        shown = shot && shot->width == 400 && shot->height == 200 && outline_at_scale_two(*shot);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(shown) << "the window never showed the outline at scale 2";
 
     // Window pixel (81, 41) is display pixel (40, 20); a drag to (121, 61) is (60, 30).
     ASSERT_TRUE(x_.pointer_to(window_, 81, 41));
