@@ -157,4 +157,29 @@ TEST(Headless, TheDifferencePictureGoesBesideTheGoldenByDefault) {
     EXPECT_TRUE(file_exists(folder.file("screen.diff.png")));
 }
 
+// A user's CI check: the app of a shared library, headless, against its golden picture.
+TEST(Headless, AnAppFromASharedLibraryRunsAndChecksLikeTheBuiltInOne) {
+    TemporaryFolder folder;
+    const std::string golden = folder.file("screen.pbm");
+    ASSERT_EQ(run_program(program, {"--app", RELOAD_APP_FIRST_PATH, "--headless", "--ticks", "3",
+                                    "--save", golden})
+                  .status,
+              0);
+    BitPicture picture;
+    std::string reason;
+    ASSERT_TRUE(read_bit_picture(golden, picture, reason)) << reason;
+    EXPECT_TRUE(picture.lit(0, 0) && picture.lit(199, 299));
+    EXPECT_FALSE(picture.lit(200, 0) || picture.lit(399, 299));
+
+    EXPECT_EQ(run_program(program, {"--app", RELOAD_APP_FIRST_PATH, "--headless", "--ticks", "3",
+                                    "--check", golden})
+                  .status,
+              0);
+    const ProgramResult other = run_program(program, {"--app", RELOAD_APP_SECOND_PATH, "--headless",
+                                                      "--ticks", "3", "--check", golden});
+    EXPECT_EQ(other.status, 1);
+    EXPECT_NE(other.errors.find("120000 pixels differ"), std::string::npos) << other.errors;
+    EXPECT_NE(other.errors.find("within x 0..399 and y 0..299"), std::string::npos);
+}
+
 }  // namespace
