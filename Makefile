@@ -53,9 +53,10 @@ sanitize-tests:
 	@ctest --test-dir $(SANITIZE_BUILD_DIR) --output-on-failure -j $(JOBS) -L unit
 
 # The renderer installed alone (no SFML) into build/package-test/prefix, and a program outside
-# the tree (examples/consumer) built against it through CMake and through pkg-config.
+# the tree (examples/consumer) built against it through CMake and through pkg-config; then the
+# emulator component installed too, and a tiny app (examples/emulator-consumer) run on it.
 package-test:
-	@scripts/install-dependencies.sh package
+	@scripts/install-dependencies.sh run
 	@JOBS=$(JOBS) scripts/package-test.sh
 
 # This project inside a throwaway parent project (add_subdirectory) that has a target called
@@ -118,8 +119,9 @@ format:
 format-check:
 	@git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format --dry-run -Werror
 
-# The libFuzzer targets of fuzz/ (renderer operations and console bytes), built by the main
-# CMake build with clang and DISPLAY_EMULATOR_FUZZERS=ON in build/fuzz/cmake: fuzz-smoke runs each for 30 s (part of make test), fuzz runs both at once for
+# The libFuzzer targets of fuzz/ (renderer operations, console bytes, PBM files), built by the
+# main CMake build with clang and DISPLAY_EMULATOR_FUZZERS=ON in build/fuzz/cmake: fuzz-smoke
+# runs each for 30 s (part of make test), fuzz runs all at once for
 # FUZZ_SECONDS (default 1800) with two workers each.
 fuzz-smoke:
 	@scripts/install-dependencies.sh fuzz

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Runs the two libFuzzer targets.
+# Runs the three libFuzzer targets.
 #
 #   fuzz/run.sh smoke          each target for 30 s in turn, one process, fixed seed (make test)
-#   fuzz/run.sh long [SECONDS] both targets at once for SECONDS (default 1800), each with
+#   fuzz/run.sh long [SECONDS] all targets at once for SECONDS (default 1800), each with
 #                              FUZZ_WORKERS forked workers (default 2), going on after a finding
 #
 # The checked-in corpus (fuzz/corpus/) is only read: each target works on a scratch copy, made
@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 
 mode="${1:-smoke}"
 out=build/fuzz
-targets=(renderer console)
+targets=(renderer console pbm)
 
 binaries=$(fuzz/build.sh "$out/cmake")
 

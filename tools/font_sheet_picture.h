@@ -2,8 +2,8 @@
 #ifndef TOOLS_FONT_SHEET_PICTURE_H
 #define TOOLS_FONT_SHEET_PICTURE_H
 
+#include "emulator/image_file.h"
 #include "renderer/font_registry.h"
-#include "tools/image_file.h"
 
 // count fonts in sections of columns side by side, row after row.
 RgbaImage font_sheet_picture(const BuiltinFont* fonts, int count, int columns);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tools/image_file.h"
+#include "emulator/image_file.h"
 
 namespace font_files {
 

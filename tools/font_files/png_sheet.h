@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "emulator/image_file.h"
 #include "renderer/fonts.h"
 #include "tools/font_files/bitmap_font.h"
-#include "tools/image_file.h"
 
 namespace font_files {
 
