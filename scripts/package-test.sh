@@ -69,7 +69,7 @@ for component in renderer emulator; do
         --component "$component" >/dev/null
 done
 installed_headers=$(cd "$emulator_prefix/include" && find . -type f | sort | tr '\n' ' ')
-expected_headers="./emulator/emulator.h ./renderer/fonts.h ./renderer/low_level_renderer.h "
+expected_headers="./emulator/emulator.h ./renderer/font_registry.h ./renderer/fonts.h ./renderer/low_level_renderer.h "
 if [ "$installed_headers" != "$expected_headers" ]; then
     echo "package-test: unexpected installed headers: $installed_headers" >&2
     exit 1
