@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 CMAKE_CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: all build run test unit-tests sanitize-tests format format-check deps-build deps-test
-.PHONY: deps-firmware package-test firmware-test firmware-size
+.PHONY: deps-firmware package-test firmware-test firmware-size device-test device-check
 .PHONY: font-sheet bench idle-cpu fuzz fuzz-smoke
 
 all: build
@@ -35,7 +35,7 @@ test: deps-test format-check
 	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
-	@$(MAKE) --no-print-directory package-test firmware-test
+	@$(MAKE) --no-print-directory package-test firmware-test device-test
 	@$(MAKE) --no-print-directory sanitize-tests
 	@$(MAKE) --no-print-directory fuzz-smoke
 
@@ -52,6 +52,15 @@ package-test: deps-build
 # The renderer cross-compiled for a Cortex-M4 (firmware/), and what the image carries.
 firmware-test: deps-firmware
 	@scripts/firmware-test.sh
+
+# The renderer on an emulated Cortex-M4 (QEMU's mps2-an386, with the FPU and with soft float)
+# against the desktop: a render battery and the demonstration's frame, byte for byte.
+# device-check runs a larger battery and every arc of radius 0 to 150 against every degree.
+device-test: deps-firmware
+	@BUILD_DIR=$(BUILD_DIR) JOBS=$(JOBS) scripts/device-check.sh
+
+device-check: deps-firmware
+	@BUILD_DIR=$(BUILD_DIR) JOBS=$(JOBS) scripts/device-check.sh --large
 
 # Flash bytes per operation family and per font; rewrites the table in README.md.
 firmware-size: deps-firmware

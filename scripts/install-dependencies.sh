@@ -6,10 +6,10 @@ set -euo pipefail
 packages_for() {
     case "$1" in
         build) echo cmake make g++ pkg-config libsfml-dev libx11-dev ;;
-        test) echo cmake make g++ pkg-config libsfml-dev libx11-dev libgtest-dev xvfb xauth clang-format ;;
+        test) echo cmake make g++ g++-multilib pkg-config libsfml-dev libx11-dev libgtest-dev xvfb xauth clang-format ;;
         bench) echo cmake make g++ pkg-config libsfml-dev libx11-dev libbenchmark-dev xvfb xauth python3 ;;
         fuzz) echo clang libclang-rt-14-dev ;;
-        firmware) echo gcc-arm-none-eabi libstdc++-arm-none-eabi-newlib binutils-arm-none-eabi ;;
+        firmware) echo gcc-arm-none-eabi libstdc++-arm-none-eabi-newlib binutils-arm-none-eabi qemu-system-arm ;;
         *) echo "install-dependencies.sh: unknown group '$1'" >&2; exit 2 ;;
     esac
 }
