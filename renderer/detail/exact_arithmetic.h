@@ -10,13 +10,16 @@
 #include <cfloat>
 
 #if defined(__FAST_MATH__)
-#error "LowLevelRenderer: compiled with -ffast-math (or -Ofast), which lets the compiler reorder and approximate floating-point arithmetic, and that changes which pixels triangles and arcs light. Compile the renderer's sources with -fno-fast-math -ffp-contract=off (its CMake target adds them by itself); the rest of the program may keep -ffast-math."
+#error \
+    "LowLevelRenderer: compiled with -ffast-math (or -Ofast), which lets the compiler reorder and approximate floating-point arithmetic, and that changes which pixels triangles and arcs light. Compile the renderer's sources with -fno-fast-math -ffp-contract=off (its CMake target adds them by itself); the rest of the program may keep -ffast-math."
 #endif
 
 // Wider evaluation (x87: -m32 -mfpmath=387) is exact only when every value is rounded to float
 // before it is used again, which no predefined macro tells, hence the definition that says so.
-#if !defined(FLT_EVAL_METHOD) || (FLT_EVAL_METHOD != 0 && !defined(LOW_LEVEL_RENDERER_ROUNDS_EVERY_STORE))
-#error "LowLevelRenderer: floating-point expressions are evaluated wider than their type here (FLT_EVAL_METHOD is not 0, as with x87 arithmetic, -m32 -mfpmath=387), so a span end can skip the rounding to float that the pixels depend on. Compile the renderer's sources with -msse2 -mfpmath=sse; or, with GCC, add -ffloat-store (or -fexcess-precision=standard, GCC 13 and later) and define LOW_LEVEL_RENDERER_ROUNDS_EVERY_STORE to say so. The renderer's CMake target does the latter by itself."
+#if !defined(FLT_EVAL_METHOD) || \
+    (FLT_EVAL_METHOD != 0 && !defined(LOW_LEVEL_RENDERER_ROUNDS_EVERY_STORE))
+#error \
+    "LowLevelRenderer: floating-point expressions are evaluated wider than their type here (FLT_EVAL_METHOD is not 0, as with x87 arithmetic, -m32 -mfpmath=387), so a span end can skip the rounding to float that the pixels depend on. Compile the renderer's sources with -msse2 -mfpmath=sse; or, with GCC, add -ffloat-store (or -fexcess-precision=standard, GCC 13 and later) and define LOW_LEVEL_RENDERER_ROUNDS_EVERY_STORE to say so. The renderer's CMake target does the latter by itself."
 #endif
 
 #endif  // RENDERER_DETAIL_EXACT_ARITHMETIC_H
