@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 CMAKE_CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: all build run test unit-tests sanitize-tests format format-check deps-build deps-test
-.PHONY: deps-firmware package-test firmware-test firmware-size device-test device-check
+.PHONY: deps-firmware package-test firmware-test firmware-size firmware-bench device-test device-check
 .PHONY: font-sheet bench idle-cpu fuzz fuzz-smoke
 
 all: build
@@ -65,6 +65,11 @@ device-check: deps-firmware
 # Flash bytes per operation family and per font; rewrites the table in README.md.
 firmware-size: deps-firmware
 	@scripts/firmware-size.sh
+
+# Exact instruction counts of single operations and of the demonstration scene on an emulated
+# Cortex-M4 (QEMU with -icount), hard and soft float, -O2 and -Os; prints a table.
+firmware-bench: deps-firmware
+	@JOBS=$(JOBS) scripts/firmware-bench.sh
 
 # The picture of the thirteen built-in fonts shown in README.md, drawn by the renderer itself.
 font-sheet: deps-build
