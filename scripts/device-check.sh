@@ -50,11 +50,15 @@ if [ ! -f "$desktop_build/CMakeCache.txt" ]; then
     cmake -S . -B "$desktop_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 cmake --build "$desktop_build" -j "$jobs" --target render_battery firmware_demo >/dev/null
+rm -rf "$output"
 mkdir -p "$output"
 
 # The images to compare, one per line: a name, the image's path below a firmware build, the
 # desktop program's path below the desktop build, then the frame's symbol and width for
 # programs that leave a frame in memory, or "-" for the battery, which prints its own hashes.
+# Another firmware program that draws into a global frame joins with add_qemu_image in
+# firmware/qemu/CMakeLists.txt, add_firmware_program_for_desktop in tests/device/CMakeLists.txt,
+# its desktop target in the cmake --build line above, and a line here.
 images="render-battery qemu/render-battery-qemu.elf tests/device/render_battery - -
 firmware-demo qemu/firmware-demo-qemu.elf tests/device/firmware_demo frame 400"
 
