@@ -22,7 +22,7 @@ case "${1:-}" in
     --large) battery_arguments=(--operations 1000000 --arc-radius 150) reference= ;;
     --record) record=true ;;
     --help)
-        sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'
+        sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
         exit 0
         ;;
     *)

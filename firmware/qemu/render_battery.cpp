@@ -568,25 +568,30 @@ int main(int argc, char** argv) {
             print_help();
             return 0;
         }
+        // Every option takes one number.
+        const char* const text = i + 1 < argc ? argv[++i] : "";
         long value = 0;
-        const bool has_value = i + 1 < argc;
         bool valid = false;
-        if (std::strcmp(name, "--operations") == 0 && has_value) {
-            valid = parse_number(argv[++i], 0, 100000000, &options.operations);
-        } else if (std::strcmp(name, "--arc-radius") == 0 && has_value) {
-            valid = parse_number(argv[++i], -1, 150, &value);
+        if (std::strcmp(name, "--operations") == 0) {
+            valid = parse_number(text, 0, 100000000, &options.operations);
+        } else if (std::strcmp(name, "--arc-radius") == 0) {
+            valid = parse_number(text, -1, 150, &value);
             options.arc_largest_radius = static_cast<int>(value);
-        } else if (std::strcmp(name, "--arc-radius-step") == 0 && has_value) {
-            valid = parse_number(argv[++i], 1, 151, &value);
+        } else if (std::strcmp(name, "--arc-radius-step") == 0) {
+            valid = parse_number(text, 1, 151, &value);
             options.arc_radius_step = static_cast<int>(value);
-        } else if (std::strcmp(name, "--arc-angle-step") == 0 && has_value) {
-            valid = parse_number(argv[++i], 1, 360, &value);
+        } else if (std::strcmp(name, "--arc-angle-step") == 0) {
+            valid = parse_number(text, 1, 360, &value);
             options.arc_angle_step = static_cast<int>(value);
-        } else if (std::strcmp(name, "--dump") == 0 && has_value) {
-            valid = parse_number(argv[++i], 0, 1000000000, &options.dump);
+        } else if (std::strcmp(name, "--dump") == 0) {
+            valid = parse_number(text, 0, 1000000000, &options.dump);
+        } else {
+            std::fprintf(stderr, "render_battery: unknown option '%s' (see --help)\n", name);
+            return 2;
         }
         if (!valid) {
-            std::fprintf(stderr, "render_battery: bad argument '%s' (see --help)\n", name);
+            std::fprintf(stderr, "render_battery: bad value '%s' for %s (see --help)\n", text,
+                         name);
             return 2;
         }
     }

@@ -9,6 +9,10 @@
 #   battery built with the flags must reproduce call for call.
 set -euo pipefail
 
+if [ $# -ne 4 ]; then
+    echo "usage: check_build_flags.sh CASE REPOSITORY WORK_DIRECTORY REFERENCE_BATTERY" >&2
+    exit 2
+fi
 case_name=$1
 repository=$2
 work=$3/$case_name
