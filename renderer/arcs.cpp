@@ -2,6 +2,7 @@
 // the centre lies within the range.
 #include <cmath>
 
+#include "renderer/detail/exact_arithmetic.h"
 #include "renderer/detail/midpoint_circle.h"
 #include "renderer/detail/saturate.h"
 #include "renderer/low_level_renderer.h"

@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "renderer/detail/exact_arithmetic.h"
 #include "renderer/low_level_renderer.h"
 
 namespace {
