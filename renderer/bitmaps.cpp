@@ -1,0 +1,157 @@
+// draw_bitmap and draw_image: the bitmap is cut once to the buffer and the clipping rectangle,
+// then each surviving row is combined into the buffer a destination byte at a time, with a
+// masked byte at either end. The display's rows are not byte-aligned, so a bitmap row lands on
+// any bit of a byte: where source and destination bits line up the middle bytes are taken
+// whole, elsewhere each is assembled from two source bytes by a shift.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "renderer/low_level_renderer.h"
+
+namespace {
+
+// How source bits change a destination byte under `mask`, and eight whole bytes at once.
+struct Light {
+    static std::uint8_t apply(unsigned destination, unsigned source, unsigned mask) {
+        return static_cast<std::uint8_t>(destination | (source & mask));
+    }
+    static std::uint64_t apply64(std::uint64_t destination, std::uint64_t source) {
+        return destination | source;
+    }
+};
+struct Darken {
+    static std::uint8_t apply(unsigned destination, unsigned source, unsigned mask) {
+        return static_cast<std::uint8_t>(destination & ~(source & mask));
+    }
+    static std::uint64_t apply64(std::uint64_t destination, std::uint64_t source) {
+        return destination & ~source;
+    }
+};
+struct Copy {
+    static std::uint8_t apply(unsigned destination, unsigned source, unsigned mask) {
+        return static_cast<std::uint8_t>((destination & ~mask) | (source & mask));
+    }
+    static std::uint64_t apply64(std::uint64_t, std::uint64_t source) { return source; }
+};
+
+// `count` (1 to 8) source bits from bit `bit` of `source` on, placed from bit position `first`
+// of a byte (0 the most significant) on. Only the bytes that hold those bits are read: the byte
+// after the last one may lie past the end of the bitmap.
+unsigned source_bits(const std::uint8_t* source, std::size_t bit, unsigned count, unsigned first) {
+    const std::uint8_t* byte = source + bit / 8;
+    const unsigned offset = static_cast<unsigned>(bit % 8);
+    unsigned word = unsigned{byte[0]} << 8;
+    if (offset + count > 8) {
+        word |= byte[1];
+    }
+    // The first wanted bit is now bit 15 of the word; it belongs at bit 7 - first of the byte.
+    return ((word << offset) >> (8 + first)) & 0xFFu;
+}
+
+// The bit positions first .. first + count - 1 of a byte, most significant first.
+unsigned span_mask(unsigned first, unsigned count) {
+    return (0xFFu >> first) & (0xFFu << (8 - first - count));
+}
+
+// Combines `count` source bits from bit `source_bit` of `source` into the destination from bit
+// `destination_bit` of `destination` on.
+template <typename Combine>
+void combine_run(std::uint8_t* destination, std::size_t destination_bit,
+                 const std::uint8_t* source, std::size_t source_bit, std::size_t count) {
+    std::uint8_t* out = destination + destination_bit / 8;
+    const unsigned lead = static_cast<unsigned>(destination_bit % 8);
+    if (lead != 0 || count < 8) {
+        const unsigned taken = count < 8 - lead ? static_cast<unsigned>(count) : 8 - lead;
+        const unsigned mask = span_mask(lead, taken);
+        *out = Combine::apply(*out, source_bits(source, source_bit, taken, lead), mask);
+        ++out;
+        source_bit += taken;
+        count -= taken;
+    }
+    const std::uint8_t* in = source + source_bit / 8;
+    const unsigned shift = static_cast<unsigned>(source_bit % 8);
+    if (shift == 0) {
+        // Eight whole bytes at a time; the copies in and out assume no alignment.
+        for (; count >= 64; count -= 64, in += 8, out += 8) {
+            std::uint64_t from;
+            std::uint64_t to;
+            std::memcpy(&from, in, sizeof from);
+            std::memcpy(&to, out, sizeof to);
+            to = Combine::apply64(to, from);
+            std::memcpy(out, &to, sizeof to);
+        }
+        for (; count >= 8; count -= 8, ++in, ++out) {
+            *out = Combine::apply(*out, *in, 0xFFu);
+        }
+    } else {
+        // Both source bytes hold wanted bits, so reading the second one stays in the bitmap.
+        for (; count >= 8; count -= 8, ++in, ++out) {
+            const unsigned bits = ((unsigned{in[0]} << shift) | (unsigned{in[1]} >> (8 - shift)));
+            *out = Combine::apply(*out, bits & 0xFFu, 0xFFu);
+        }
+    }
+    if (count > 0) {
+        const unsigned taken = static_cast<unsigned>(count);
+        *out = Combine::apply(*out, source_bits(in, shift, taken, 0), span_mask(0, taken));
+    }
+}
+
+std::int64_t larger(std::int64_t a, std::int64_t b) {
+    return a > b ? a : b;
+}
+
+std::int64_t smaller(std::int64_t a, std::int64_t b) {
+    return a < b ? a : b;
+}
+
+}  // namespace
+
+template <typename Combine>
+void LowLevelRenderer::blit(int x, int y, const Bitmap& bitmap) {
+    if (bitmap.width <= 0 || bitmap.height <= 0) {
+        return;
+    }
+    // The part of the bitmap that survives, in display coordinates, formed in 64 bits: a far
+    // edge such as x + width may lie beyond the int range.
+    std::int64_t left = larger(x, 0);
+    std::int64_t top = larger(y, 0);
+    std::int64_t right = smaller(std::int64_t{x} + bitmap.width, width);
+    std::int64_t bottom = smaller(std::int64_t{y} + bitmap.height, height);
+    if (clipping_enabled) {
+        left = larger(left, clip_x);
+        top = larger(top, clip_y);
+        right = smaller(right, std::int64_t{clip_x} + clip_width);
+        bottom = smaller(bottom, std::int64_t{clip_y} + clip_height);
+    }
+    if (left >= right || top >= bottom) {
+        return;
+    }
+    // Everything below is non-negative and within the bitmap or the buffer, so std::size_t
+    // holds it for every bitmap and buffer that fit in memory.
+    std::uint8_t* const bytes = buffer;
+    const std::size_t row_bytes = (static_cast<std::size_t>(bitmap.width) + 7) / 8;
+    const std::size_t first_column = static_cast<std::size_t>(left - x);
+    const std::size_t count = static_cast<std::size_t>(right - left);
+    const std::uint8_t* source = bitmap.bits + static_cast<std::size_t>(top - y) * row_bytes;
+    std::size_t destination_bit =
+        static_cast<std::size_t>(top) * static_cast<std::size_t>(width) +
+        static_cast<std::size_t>(left);
+    for (std::int64_t row = top; row < bottom; ++row) {
+        combine_run<Combine>(bytes, destination_bit, source, first_column, count);
+        source += row_bytes;
+        destination_bit += static_cast<std::size_t>(width);
+    }
+}
+
+void LowLevelRenderer::draw_bitmap(int x, int y, const Bitmap& bitmap, bool on) {
+    if (on) {
+        blit<Light>(x, y, bitmap);
+    } else {
+        blit<Darken>(x, y, bitmap);
+    }
+}
+
+void LowLevelRenderer::draw_image(int x, int y, const Bitmap& bitmap) {
+    blit<Copy>(x, y, bitmap);
+}
