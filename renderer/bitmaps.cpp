@@ -57,8 +57,8 @@ unsigned span_mask(unsigned first, unsigned count) {
 // Combines `count` source bits from bit `source_bit` of `source` into the destination from bit
 // `destination_bit` of `destination` on.
 template <typename Combine>
-void combine_run(std::uint8_t* destination, std::size_t destination_bit,
-                 const std::uint8_t* source, std::size_t source_bit, std::size_t count) {
+void combine_run(std::uint8_t* destination, std::size_t destination_bit, const std::uint8_t* source,
+                 std::size_t source_bit, std::size_t count) {
     std::uint8_t* out = destination + destination_bit / 8;
     const unsigned lead = static_cast<unsigned>(destination_bit % 8);
     if (lead != 0 || count < 8) {
@@ -134,9 +134,8 @@ void LowLevelRenderer::blit(int x, int y, const Bitmap& bitmap) {
     const std::size_t first_column = static_cast<std::size_t>(left - x);
     const std::size_t count = static_cast<std::size_t>(right - left);
     const std::uint8_t* source = bitmap.bits + static_cast<std::size_t>(top - y) * row_bytes;
-    std::size_t destination_bit =
-        static_cast<std::size_t>(top) * static_cast<std::size_t>(width) +
-        static_cast<std::size_t>(left);
+    std::size_t destination_bit = static_cast<std::size_t>(top) * static_cast<std::size_t>(width) +
+                                  static_cast<std::size_t>(left);
     for (std::int64_t row = top; row < bottom; ++row) {
         combine_run<Combine>(bytes, destination_bit, source, first_column, count);
         source += row_bytes;

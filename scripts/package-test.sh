@@ -20,7 +20,7 @@ mv "$prefix.staging" "$prefix"
 
 # The private headers stay in the build: the installed ones must stand on their own.
 installed_headers=$(cd "$prefix/include" && find . -type f | sort | tr '\n' ' ')
-if [ "$installed_headers" != "./renderer/fonts.h ./renderer/low_level_renderer.h " ]; then
+if [ "$installed_headers" != "./renderer/bitmap.h ./renderer/bitmap_picture.h ./renderer/fonts.h ./renderer/low_level_renderer.h " ]; then
     echo "package-test: unexpected installed headers: $installed_headers" >&2
     exit 1
 fi
