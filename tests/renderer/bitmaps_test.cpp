@@ -122,8 +122,8 @@ std::string compare_with_reference(int width, int height, const std::vector<std:
         return problem;
     }
     return std::string(mode_name(mode)) + " of " + std::to_string(bitmap.width) + "x" +
-           std::to_string(bitmap.height) + " at (" + std::to_string(x) + ", " +
-           std::to_string(y) + ") on " + std::to_string(width) + "x" + std::to_string(height) +
+           std::to_string(bitmap.height) + " at (" + std::to_string(x) + ", " + std::to_string(y) +
+           ") on " + std::to_string(width) + "x" + std::to_string(height) +
            (clip.on ? " clipped to (" + std::to_string(clip.x) + ", " + std::to_string(clip.y) +
                           ", " + std::to_string(clip.w) + ", " + std::to_string(clip.h) + ")"
                     : "") +
@@ -255,7 +255,7 @@ TEST(Bitmaps, OffDarkensOnlySetBitsWhileAnImageWritesEveryPixel) {
 
 // An empty bitmap is never read (its pointer may be null) and draws nothing, wherever it is.
 TEST(Bitmaps, EmptyBitmapsDrawNothingAndAreNotRead) {
-    const int sizes[][2] = {{0, 0},  {0, 5},       {5, 0},  {-1, 8},
+    const int sizes[][2] = {{0, 0},  {0, 5},       {5, 0},       {-1, 8},
                             {8, -1}, {INT_MIN, 3}, {3, INT_MIN}, {INT_MAX, 0}};
     for (const auto& size : sizes) {
         for (const Mode mode : every_mode) {
