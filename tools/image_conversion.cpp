@@ -26,10 +26,10 @@ class SilencedSfmlErrors {
 // so that every level's lit cells are spread as evenly as they can be.
 constexpr int bayer_side = 8;
 constexpr int bayer[bayer_side][bayer_side] = {
-    {0, 32, 8, 40, 2, 34, 10, 42},   {48, 16, 56, 24, 50, 18, 58, 26},
-    {12, 44, 4, 36, 14, 46, 6, 38},  {60, 28, 52, 20, 62, 30, 54, 22},
-    {3, 35, 11, 43, 1, 33, 9, 41},   {51, 19, 59, 27, 49, 17, 57, 25},
-    {15, 47, 7, 39, 13, 45, 5, 37},  {63, 31, 55, 23, 61, 29, 53, 21},
+    {0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26},
+    {12, 44, 4, 36, 14, 46, 6, 38}, {60, 28, 52, 20, 62, 30, 54, 22},
+    {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
+    {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21},
 };
 
 const std::uint8_t* pixel_at(const RgbaImage& image, int x, int y) {
@@ -39,8 +39,8 @@ const std::uint8_t* pixel_at(const RgbaImage& image, int x, int y) {
 }
 
 void set_bit(OneBitImage& image, int x, int y) {
-    std::uint8_t& byte =
-        image.bits[static_cast<std::size_t>(y) * image.row_bytes() + static_cast<std::size_t>(x) / 8];
+    std::uint8_t& byte = image.bits[static_cast<std::size_t>(y) * image.row_bytes() +
+                                    static_cast<std::size_t>(x) / 8];
     byte = static_cast<std::uint8_t>(byte | (0x80u >> (x % 8)));
 }
 
@@ -68,8 +68,9 @@ std::vector<bool> lit_by_luminance(const RgbaImage& image, const ConversionOptio
                 for (int x = 0; x < image.width; ++x) {
                     const int rank = bayer[y % bayer_side][x % bayer_side];
                     lit[static_cast<std::size_t>(y) * image.width + x] =
-                        (2 * rank + 1) * 255 < 2 * bayer_side * bayer_side *
-                                                   grey[static_cast<std::size_t>(y) * image.width + x];
+                        (2 * rank + 1) * 255 <
+                        2 * bayer_side * bayer_side *
+                            grey[static_cast<std::size_t>(y) * image.width + x];
                 }
             }
             break;
@@ -101,22 +102,37 @@ std::vector<bool> lit_by_luminance(const RgbaImage& image, const ConversionOptio
 }
 
 const char* const keywords[] = {
-    "alignas",   "alignof",      "and",          "and_eq",      "asm",       "auto",
-    "bitand",    "bitor",        "bool",         "break",       "case",      "catch",
-    "char",      "char16_t",     "char32_t",     "char8_t",     "class",     "co_await",
-    "co_return", "co_yield",     "compl",        "concept",     "const",     "const_cast",
-    "consteval", "constexpr",    "constinit",    "continue",    "decltype",  "default",
-    "delete",    "do",           "double",       "dynamic_cast", "else",     "enum",
-    "explicit",  "export",       "extern",       "false",       "float",     "for",
-    "friend",    "goto",         "if",           "inline",      "int",       "long",
-    "mutable",   "namespace",    "new",          "noexcept",    "not",       "not_eq",
-    "nullptr",   "operator",     "or",           "or_eq",       "private",   "protected",
-    "public",    "register",     "reinterpret_cast", "requires", "return",   "short",
-    "signed",    "sizeof",       "static",       "static_assert", "static_cast", "struct",
-    "switch",    "template",     "this",         "thread_local", "throw",    "true",
-    "try",       "typedef",      "typeid",       "typename",    "union",     "unsigned",
-    "using",     "virtual",      "void",         "volatile",    "wchar_t",   "while",
-    "xor",       "xor_eq",
+    "alignas",       "alignof",     "and",
+    "and_eq",        "asm",         "auto",
+    "bitand",        "bitor",       "bool",
+    "break",         "case",        "catch",
+    "char",          "char16_t",    "char32_t",
+    "char8_t",       "class",       "co_await",
+    "co_return",     "co_yield",    "compl",
+    "concept",       "const",       "const_cast",
+    "consteval",     "constexpr",   "constinit",
+    "continue",      "decltype",    "default",
+    "delete",        "do",          "double",
+    "dynamic_cast",  "else",        "enum",
+    "explicit",      "export",      "extern",
+    "false",         "float",       "for",
+    "friend",        "goto",        "if",
+    "inline",        "int",         "long",
+    "mutable",       "namespace",   "new",
+    "noexcept",      "not",         "not_eq",
+    "nullptr",       "operator",    "or",
+    "or_eq",         "private",     "protected",
+    "public",        "register",    "reinterpret_cast",
+    "requires",      "return",      "short",
+    "signed",        "sizeof",      "static",
+    "static_assert", "static_cast", "struct",
+    "switch",        "template",    "this",
+    "thread_local",  "throw",       "true",
+    "try",           "typedef",     "typeid",
+    "typename",      "union",       "unsigned",
+    "using",         "virtual",     "void",
+    "volatile",      "wchar_t",     "while",
+    "xor",           "xor_eq",
 };
 
 // The origin as it may stand in a one-line comment: control characters would end the line.
@@ -261,8 +277,7 @@ std::string bitmap_source(const OneBitImage& image, const std::string& name,
     std::string text = "// " + name + ": " + std::to_string(image.width) + " x " +
                        std::to_string(image.height) + " pixels, from \"" + printable(origin) +
                        "\" by image-import (" + method + ").\n";
-    const bool as_picture =
-        image.width <= picture_side_limit && image.height <= picture_side_limit;
+    const bool as_picture = image.width <= picture_side_limit && image.height <= picture_side_limit;
     if (as_picture) {
         text += "// Each row is a row of the display, '#' lit and '.' dark.\n";
     } else {

@@ -1,5 +1,6 @@
 // image-import: turns a picture file (PNG, BMP, GIF, JPEG, ...) into the C++ source of a Bitmap
 // for draw_bitmap and draw_image, and optionally a magnified preview of the one-bit result.
+#include <unistd.h>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -8,7 +9,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "tools/image_conversion.h"
 #include "tools/image_file.h"
@@ -200,8 +200,8 @@ int main(int argc, char** argv) {
         return refuse("\"" + options.input + "\": " + reason);
     }
     const OneBitImage one_bit = convert_to_one_bit(picture, options.conversion);
-    const std::string source =
-        bitmap_source(one_bit, options.name, base_name(options.input), method_of(options.conversion));
+    const std::string source = bitmap_source(one_bit, options.name, base_name(options.input),
+                                             method_of(options.conversion));
 
     // Both files are written beside their final names and moved there only once both are
     // complete, so that a failure leaves neither behind.
@@ -212,7 +212,8 @@ int main(int argc, char** argv) {
         options.preview.empty() ? "" : options.preview + suffix + ".png";
     bool written = write_text(source_partial, source, reason);
     if (written && !preview_partial.empty()) {
-        written = write_png(preview_partial, preview_image(one_bit, preview_scale(one_bit)), reason);
+        written =
+            write_png(preview_partial, preview_image(one_bit, preview_scale(one_bit)), reason);
     }
     if (written && !preview_partial.empty() &&
         std::rename(preview_partial.c_str(), options.preview.c_str()) != 0) {
