@@ -15,6 +15,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
  CORNER_ARC, TRIANGLE, FILLED_TRIANGLE, BOTTOM_FLAT, TOP_FLAT, POLYGON, FILLED_POLYGON, CIRCLE,
  FILLED_CIRCLE, ELLIPSE, FILLED_ELLIPSE, ARC, SET_FONT, CHAR_VCOL, STRING, CHAR_SCALED,
  STRING_SCALED) = range(27)
+DRAW_BITMAP, DRAW_IMAGE = 27, 28
 
 # Size choices: index into the fuzzer's table.
 SIZE_400x300, SIZE_0x0, SIZE_1x1, SIZE_3x3, SIZE_7x5, SIZE_10x10, SIZE_13x7 = range(7)
@@ -50,6 +51,12 @@ def text(s):
 def scale(v):
     """A scale: -2 to 9 in one byte, anything else as any int."""
     return bytes([v + 2]) if -2 <= v <= 9 else bytes([224]) + a(v)
+
+
+def bitmap(width, height, pattern):
+    """A bitmap's size and the byte pattern its rows repeat (1 to 16 bytes); draw_bitmap's `on`
+    follows."""
+    return c(width) + c(height) + bytes([len(pattern) - 1]) + bytes(pattern)
 
 
 def op(code, *parts):
@@ -134,6 +141,18 @@ def renderer_seeds():
         op(SET_FONT, bytes([f])) +
         op(STRING_SCALED, c(4), c(4 + 22 * f), text(bytes(range(32, 128, 3))), scale(f % 3 + 1),
            a(f - 6)) for f in range(13))
+    # Bitmaps of odd widths across every edge of a buffer whose rows start mid-byte, clipped and
+    # not, and empty or far-away ones.
+    bitmaps = b''.join(
+        op(DRAW_BITMAP, c(x), c(y), bitmap(w, h, [0xA5, 0x3C, 0xFF]), on(flag)) +
+        op(DRAW_IMAGE, c(x + 1), c(y - 1), bitmap(w, h, [0x81, 0x7E]))
+        for (x, y, w, h, flag) in [(-3, -2, 9, 5, True), (25, 10, 17, 4, False), (5, 3, 1, 13, True),
+                                   (-8, 6, 7, 3, False), (12, -1, 33, 15, True)])
+    seeds['bitmaps-29x13'] = (
+        buffer(0, 0x0F, 29, 13) + bitmaps + op(SET_CLIP, a(4), a(2), a(15), a(7)) + bitmaps +
+        op(DRAW_IMAGE, c(0), c(0), bitmap(0, 5, [0xFF])) +
+        op(DRAW_BITMAP, c(-2147483648), c(3), bitmap(64, 2, [0xFF]), on()) +
+        op(DRAW_IMAGE, c(2147483600), c(2147483600), bitmap(100, 100, [0x55])))
     return seeds
 
 
