@@ -148,6 +148,8 @@ std::string printable(const std::string& text) {
 std::string picture_source(const OneBitImage& image, const std::string& name) {
     const std::string width = std::to_string(image.width);
     std::string text = "#include \"renderer/bitmap_picture.h\"\n\nnamespace {\n\n";
+    // One display row a line, which a formatter would otherwise reflow.
+    text += "// clang-format off\n";
     text += "constexpr const char* " + name + "_rows[] = {\n";
     for (int y = 0; y < image.height; ++y) {
         text += "    \"";
@@ -156,7 +158,7 @@ std::string picture_source(const OneBitImage& image, const std::string& name) {
         }
         text += "\",\n";
     }
-    text += "};\n";
+    text += "};\n// clang-format on\n";
     text += "static_assert(bitmap_picture::is_well_formed<" + width + ">(" + name + "_rows),\n";
     text += "              \"every row of " + name + " is " + width + " '#' or '.'\");\n";
     text += "constexpr auto " + name + "_bytes = bitmap_picture::pack<" + width + ">(" + name +
@@ -169,6 +171,7 @@ std::string picture_source(const OneBitImage& image, const std::string& name) {
 
 std::string bytes_source(const OneBitImage& image, const std::string& name) {
     std::string text = "#include <cstdint>\n\n#include \"renderer/bitmap.h\"\n\nnamespace {\n\n";
+    text += "// clang-format off\n";
     text += "constexpr std::uint8_t " + name + "_bytes[] = {\n";
     constexpr std::size_t per_line = 12;
     char hex[8];
@@ -180,7 +183,7 @@ std::string bytes_source(const OneBitImage& image, const std::string& name) {
             text += '\n';
         }
     }
-    text += "};\n";
+    text += "};\n// clang-format on\n";
     text += "static_assert(sizeof " + name + "_bytes == " + std::to_string(image.bits.size()) +
             ", \"" + std::to_string(image.height) + " rows of " +
             std::to_string(image.row_bytes()) + " bytes\");\n\n}  // namespace\n\n";

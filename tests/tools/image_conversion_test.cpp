@@ -53,7 +53,8 @@ int lit_count(const OneBitImage& image, int x0, int x1) {
 
 TEST(ImageConversion, AGreyRampIsLitFromTheThresholdOn) {
     // 0, 17, 34, ... 255: sixteen greys, one a column.
-    const RgbaImage ramp = through_png(make_picture(16, 1, [](int x, int) { return grey(x * 17); }));
+    const RgbaImage ramp =
+        through_png(make_picture(16, 1, [](int x, int) { return grey(x * 17); }));
     struct Case {
         int threshold;
         bool invert;
@@ -61,10 +62,8 @@ TEST(ImageConversion, AGreyRampIsLitFromTheThresholdOn) {
     };
     const Case cases[] = {
         {128, false, "........########\n"},  // 119 dark, 136 lit
-        {0, false, "################\n"},
-        {255, false, "...............#\n"},
-        {136, false, "........########\n"},
-        {137, false, ".........#######\n"},
+        {0, false, "################\n"},   {255, false, "...............#\n"},
+        {136, false, "........########\n"}, {137, false, ".........#######\n"},
         {128, true, "########........\n"},
     };
     for (const Case& c : cases) {
@@ -89,10 +88,8 @@ TEST(ImageConversion, ColoursGoByLuminanceAndTransparentPixelsStayDark) {
 }
 
 TEST(ImageConversion, OnePixelPicturesAndRowsPaddedToWholeBytes) {
-    const OneBitImage one = thresholded(through_png(make_picture(1, 1, [](int, int) {
-                                            return grey(200);
-                                        })),
-                                        128);
+    const OneBitImage one =
+        thresholded(through_png(make_picture(1, 1, [](int, int) { return grey(200); })), 128);
     ASSERT_EQ(one.bits.size(), 1u);
     EXPECT_EQ(one.bits[0], 0x80);
 
@@ -105,8 +102,7 @@ TEST(ImageConversion, OnePixelPicturesAndRowsPaddedToWholeBytes) {
 // A horizontal ramp dithered lights each band of columns in proportion to its mean grey, where
 // the plain threshold lights whole halves.
 TEST(ImageConversion, BothDithersLightARampInProportionToItsGrey) {
-    const RgbaImage ramp =
-        through_png(make_picture(256, 64, [](int x, int) { return grey(x); }));
+    const RgbaImage ramp = through_png(make_picture(256, 64, [](int x, int) { return grey(x); }));
     for (const Dither dither : {Dither::floyd_steinberg, Dither::ordered}) {
         ConversionOptions options;
         options.dither = dither;
@@ -165,8 +161,8 @@ TEST(ImageConversion, CppIdentifiers) {
 }
 
 TEST(ImageConversion, SmallPicturesAreWrittenAsRowsAndLargeOnesAsBytes) {
-    const OneBitImage small = thresholded(
-        make_picture(3, 2, [](int x, int y) { return grey(x == y ? 255 : 0); }), 128);
+    const OneBitImage small =
+        thresholded(make_picture(3, 2, [](int x, int y) { return grey(x == y ? 255 : 0); }), 128);
     const std::string source = bitmap_source(small, "tick", "tick.png", "threshold 128");
     EXPECT_EQ(source,
               "// tick: 3 x 2 pixels, from \"tick.png\" by image-import (threshold 128).\n"
@@ -176,10 +172,12 @@ TEST(ImageConversion, SmallPicturesAreWrittenAsRowsAndLargeOnesAsBytes) {
               "\n"
               "namespace {\n"
               "\n"
+              "// clang-format off\n"
               "constexpr const char* tick_rows[] = {\n"
               "    \"#..\",\n"
               "    \".#.\",\n"
               "};\n"
+              "// clang-format on\n"
               "static_assert(bitmap_picture::is_well_formed<3>(tick_rows),\n"
               "              \"every row of tick is 3 '#' or '.'\");\n"
               "constexpr auto tick_bytes = bitmap_picture::pack<3>(tick_rows);\n"
@@ -195,15 +193,17 @@ TEST(ImageConversion, SmallPicturesAreWrittenAsRowsAndLargeOnesAsBytes) {
     const std::string bytes = bitmap_source(wide, "wide", "a\nb.png", "threshold 128");
     EXPECT_EQ(bytes.substr(0, bytes.find('\n') + 1),
               "// wide: 65 x 1 pixels, from \"a?b.png\" by image-import (threshold 128).\n");
-    EXPECT_NE(bytes.find("    0xff, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,\n};\n"),
-              std::string::npos)
+    EXPECT_NE(
+        bytes.find(
+            "    0xff, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,\n};\n// clang-format on\n"),
+        std::string::npos)
         << bytes;
     EXPECT_NE(bytes.find("const Bitmap wide = {65, 1, wide_bytes};"), std::string::npos);
 }
 
 TEST(ImageConversion, ThePreviewShowsEachPixelAsABlock) {
-    const OneBitImage image = thresholded(
-        make_picture(2, 1, [](int x, int) { return grey(x == 0 ? 255 : 0); }), 128);
+    const OneBitImage image =
+        thresholded(make_picture(2, 1, [](int x, int) { return grey(x == 0 ? 255 : 0); }), 128);
     EXPECT_EQ(preview_scale(image), 8);
     const RgbaImage preview = preview_image(image, 3);
     ASSERT_EQ(preview.width, 6);

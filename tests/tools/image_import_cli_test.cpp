@@ -42,10 +42,9 @@ TEST(ImageImportProgram, WritesTheSourceAndThePreview) {
     folder.png("battery.png", make_picture(12, 5, [](int x, int y) {
                    return grey(x == 0 || x == 10 || y == 0 || y == 4 ? 255 : 0);
                }));
-    const Outcome run =
-        run_image_import(folder, "--preview '" + folder.file("battery-preview.png") + "' '" +
-                                     folder.file("battery.png") + "' '" +
-                                     folder.file("battery.cpp") + "'");
+    const Outcome run = run_image_import(
+        folder, "--preview '" + folder.file("battery-preview.png") + "' '" +
+                    folder.file("battery.png") + "' '" + folder.file("battery.cpp") + "'");
     EXPECT_EQ(run.status, 0) << run.standard_error;
     EXPECT_EQ(run.standard_error, "");
     EXPECT_EQ(listing(folder), "battery-preview.png\nbattery.cpp\nbattery.png\n");
@@ -78,8 +77,8 @@ TEST(ImageImportProgram, BadInputGetsOneLineStatusTwoAndNoFile) {
         std::fputs("not a picture\n", text);
         std::fclose(text);
     }
-    const std::string out = " '" + folder.file("out.cpp") + "' --preview '" +
-                            folder.file("out.png") + "'";
+    const std::string out =
+        " '" + folder.file("out.cpp") + "' --preview '" + folder.file("out.png") + "'";
     struct Case {
         std::string arguments;
         std::string message;
@@ -90,7 +89,8 @@ TEST(ImageImportProgram, BadInputGetsOneLineStatusTwoAndNoFile) {
              "\": not a picture that can be read (PNG, BMP, GIF, JPEG, TGA, PSD, HDR or PIC)"},
         {"'" + folder.file("missing.png") + "'" + out,
          "cannot read \"" + folder.file("missing.png") + "\": No such file or directory"},
-        {"'" + folder.file("") + "'" + out, "cannot read \"" + folder.file("") + "\": Is a directory"},
+        {"'" + folder.file("") + "'" + out,
+         "cannot read \"" + folder.file("") + "\": Is a directory"},
         {"'" + folder.file("empty.png") + "'" + out,
          "\"" + folder.file("empty.png") + "\": the file is empty"},
         {"'" + folder.file("huge.png") + "'" + out,
@@ -99,7 +99,8 @@ TEST(ImageImportProgram, BadInputGetsOneLineStatusTwoAndNoFile) {
         {"--name 3d '" + picture + "'" + out, "the name \"3d\" is not a C++ identifier"},
         {"'" + picture + "' '" + folder.file("my-icon.cpp") + "'",
          "the output's name \"my-icon\" is not a C++ identifier; give one with --name"},
-        {"--threshold 256 '" + picture + "'" + out, "--threshold needs a whole number from 0 to 255"},
+        {"--threshold 256 '" + picture + "'" + out,
+         "--threshold needs a whole number from 0 to 255"},
         {"--threshold 100 --dither ordered '" + picture + "'" + out,
          "--threshold applies without --dither only"},
         {"--dither random '" + picture + "'" + out, "--dither needs floyd-steinberg or ordered"},
@@ -117,9 +118,9 @@ TEST(ImageImportProgram, BadInputGetsOneLineStatusTwoAndNoFile) {
 TEST(ImageImportProgram, AnOutputThatCannotBeWrittenLeavesNoPreviewBehind) {
     ScratchFolder folder;
     const std::string picture = folder.png("icon.png", RgbaImage(4, 4, grey(255)));
-    const Outcome run = run_image_import(folder, "--preview '" + folder.file("icon-preview.png") +
-                                                 "' '" + picture + "' '" +
-                                                 folder.file("no/such/folder/icon.cpp") + "'");
+    const Outcome run =
+        run_image_import(folder, "--preview '" + folder.file("icon-preview.png") + "' '" + picture +
+                                     "' '" + folder.file("no/such/folder/icon.cpp") + "'");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.standard_error.find("image-import: cannot write"), 0u) << run.standard_error;
     EXPECT_EQ(listing(folder), "icon.png\n");

@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
         int width;
         int height;
     };
-    for (const Picture& picture : {Picture{"round_trip_icon.png", 23, 17},
-                                   Picture{"round_trip_banner.png", 100, 70}}) {
+    for (const Picture& picture :
+         {Picture{"round_trip_icon.png", 23, 17}, Picture{"round_trip_banner.png", 100, 70}}) {
         RgbaImage image(picture.width, picture.height, 0);
         for (int y = 0; y < picture.height; ++y) {
             for (int x = 0; x < picture.width; ++x) {
