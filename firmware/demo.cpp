@@ -1,10 +1,12 @@
 // A bare-metal program that draws one screen into its own 400 x 300 buffer: the frame a display
 // driver would then send to the panel. It uses the default font only, so the image carries one
-// font table.
+// font table, and one icon, battery_icon.cpp, which image-import wrote from battery.png.
 #include <cstddef>
 #include <cstdint>
 
 #include "renderer/low_level_renderer.h"
+
+extern const Bitmap battery_icon;
 
 namespace {
 
@@ -30,6 +32,7 @@ int main() {
     renderer.draw_filled_circle(300, 215, 80, true);
     renderer.reset_clip_rect();
     renderer.draw_string_scaled(10, 10, "FIRMWARE", 2, 1);
+    renderer.draw_bitmap(width - 28, 8, battery_icon, true);
 
     std::uint32_t sum = 0;
     for (const std::uint8_t byte : frame) {

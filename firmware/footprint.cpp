@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "renderer/bitmap_picture.h"
 #include "renderer/low_level_renderer.h"
 
 #if defined(FOOTPRINT_ALL)
@@ -17,6 +18,7 @@
 #define FOOTPRINT_ELLIPSES
 #define FOOTPRINT_ARCS
 #define FOOTPRINT_TEXT
+#define FOOTPRINT_BITMAPS
 #endif
 
 namespace {
@@ -38,6 +40,12 @@ T& never_destroyed() {
     alignas(T) static unsigned char storage[sizeof(T)];
     return *new (storage) T();
 }
+
+#if defined(FOOTPRINT_BITMAPS)
+constexpr const char* icon_rows[] = {"#.#", ".#.", "#.#"};
+constexpr auto icon_bytes = bitmap_picture::pack<3>(icon_rows);
+const Bitmap icon = {3, 3, icon_bytes.bytes};
+#endif
 
 }  // namespace
 
@@ -89,6 +97,10 @@ int main() {
     renderer.draw_string(a(0), a(1), never_destroyed<std::string>(), a(2));
     renderer.draw_char_scaled(a(0), a(1), static_cast<char>(a(2)), a(3));
     renderer.draw_string_scaled(a(0), a(1), "", a(2), a(3));
+#endif
+#if defined(FOOTPRINT_BITMAPS)
+    renderer.draw_bitmap(a(0), a(1), icon, a(2) != 0);
+    renderer.draw_image(a(0), a(1), icon);
 #endif
     return 0;
 }

@@ -11,12 +11,13 @@
 
 namespace {
 
-// How source bits change a destination byte under `mask`, and eight whole bytes at once.
+// How source bits change a destination byte under `mask`, and a word of whole bytes at once.
 struct Light {
     static std::uint8_t apply(unsigned destination, unsigned source, unsigned mask) {
         return static_cast<std::uint8_t>(destination | (source & mask));
     }
-    static std::uint64_t apply64(std::uint64_t destination, std::uint64_t source) {
+    template <typename Word>
+    static Word apply_word(Word destination, Word source) {
         return destination | source;
     }
 };
@@ -24,7 +25,8 @@ struct Darken {
     static std::uint8_t apply(unsigned destination, unsigned source, unsigned mask) {
         return static_cast<std::uint8_t>(destination & ~(source & mask));
     }
-    static std::uint64_t apply64(std::uint64_t destination, std::uint64_t source) {
+    template <typename Word>
+    static Word apply_word(Word destination, Word source) {
         return destination & ~source;
     }
 };
@@ -32,7 +34,10 @@ struct Copy {
     static std::uint8_t apply(unsigned destination, unsigned source, unsigned mask) {
         return static_cast<std::uint8_t>((destination & ~mask) | (source & mask));
     }
-    static std::uint64_t apply64(std::uint64_t, std::uint64_t source) { return source; }
+    template <typename Word>
+    static Word apply_word(Word, Word source) {
+        return source;
+    }
 };
 
 // `count` (1 to 8) source bits from bit `bit` of `source` on, placed from bit position `first`
@@ -72,14 +77,18 @@ void combine_run(std::uint8_t* destination, std::size_t destination_bit, const s
     const std::uint8_t* in = source + source_bit / 8;
     const unsigned shift = static_cast<unsigned>(source_bit % 8);
     if (shift == 0) {
-        // Eight whole bytes at a time; the copies in and out assume no alignment.
-        for (; count >= 64; count -= 64, in += 8, out += 8) {
-            std::uint64_t from;
-            std::uint64_t to;
+        // A machine word of whole bytes at a time (the bit order within the word does not
+        // matter to the three combinations); the copies in and out assume no alignment.
+        using Word = std::uintptr_t;
+        for (; count >= 8 * sizeof(Word); count -= 8 * sizeof(Word)) {
+            Word from;
+            Word to;
             std::memcpy(&from, in, sizeof from);
             std::memcpy(&to, out, sizeof to);
-            to = Combine::apply64(to, from);
+            to = Combine::apply_word(to, from);
             std::memcpy(out, &to, sizeof to);
+            in += sizeof(Word);
+            out += sizeof(Word);
         }
         for (; count >= 8; count -= 8, ++in, ++out) {
             *out = Combine::apply(*out, *in, 0xFFu);

@@ -10,7 +10,7 @@ scripts/firmware-build.sh
 
 # Sums the input sections that a linked image places in flash (.text, .rodata, .data) by what
 # they come from: one of the renderer's families, a font, a library helper, or the program.
-# Prints "key bytes" lines; keys: pixels lines polygons ellipses arcs text other font:NAME
+# Prints "key bytes" lines; keys: pixels lines polygons ellipses arcs text bitmaps other font:NAME
 # library program.
 flash_by_origin() {
     awk '
@@ -36,7 +36,7 @@ flash_by_origin() {
                 member = file
                 sub(/^.*librenderer\.a\(/, "", member)
                 sub(/\.cpp\.obj\)$/, "", member)
-                key = member ~ /^(pixels|lines|polygons|ellipses|arcs|text)$/ ? member : "other"
+                key = member ~ /^(pixels|lines|polygons|ellipses|arcs|text|bitmaps)$/ ? member : "other"
             } else if (file ~ /\/lib(gcc|c_nano|m|stdc\+\+_nano|g_nano|nosys)\.a\(/) {
                 key = "library"
             } else {
@@ -65,7 +65,7 @@ code_and_helpers() {
         awk '$1 !~ /^(font:|program$)/ {n += $2} END {print n + 0}'
 }
 
-families="pixels lines polygons ellipses arcs text"
+families="pixels lines polygons ellipses arcs text bitmaps"
 declare -A operations=(
     [pixels]="constructor, \`set_pixel\`, \`set_clip_rect\`, \`reset_clip_rect\`, \`is_point_in_clip_rect\`, \`invert_buffer\`, \`clear_buffer\`"
     [lines]="\`draw_line\`, \`draw_rectangle\`, \`draw_filled_rectangle\`, \`draw_rounded_rectangle\`, \`draw_corner_arc\`"
@@ -73,10 +73,11 @@ declare -A operations=(
     [ellipses]="\`draw_circle\`, \`draw_filled_circle\`, \`draw_ellipse\`, \`draw_filled_ellipse\`"
     [arcs]="\`draw_arc\`"
     [text]="\`set_font\`, \`draw_char_vcol\`, \`draw_string\`, \`draw_char_scaled\`, \`draw_string_scaled\`"
+    [bitmaps]="\`draw_bitmap\`, \`draw_image\`"
 )
 declare -A titles=(
     [pixels]="Pixels and clipping" [lines]="Lines and rectangles" [polygons]="Triangles and polygons"
-    [ellipses]="Circles and ellipses" [arcs]="Arcs" [text]="Text"
+    [ellipses]="Circles and ellipses" [arcs]="Arcs" [text]="Text" [bitmaps]="Bitmaps"
 )
 
 table=$(mktemp)
@@ -114,7 +115,7 @@ trap 'rm -f "$table"' EXIT
     done | sort -f
     echo
     read -r demo_text demo_data demo_bss _ < <(arm-none-eabi-size "$build/firmware-demo.elf" | tail -1)
-    echo "The demonstration image \`firmware/demo.cpp\` (a frame, a diagonal, a filled and a rounded rectangle, a circle, a filled triangle, a clipped filled circle and a scaled string in the default font): $((demo_text + demo_data)) bytes of flash, vector table and start-up included, and $((demo_data + demo_bss)) bytes of RAM, 15000 of them the frame."
+    echo "The demonstration image \`firmware/demo.cpp\` (a frame, a diagonal, a filled and a rounded rectangle, a circle, a filled triangle, a clipped filled circle, a scaled string in the default font and a 20 x 11 icon imported by \`image-import\`): $((demo_text + demo_data)) bytes of flash, vector table and start-up included, and $((demo_data + demo_bss)) bytes of RAM, 15000 of them the frame."
 } >"$table"
 
 cat "$table"

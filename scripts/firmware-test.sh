@@ -56,6 +56,12 @@ reset_handler=$(symbol_address Reset_Handler)
 check "the reset vector ($reset_vector) points at Reset_Handler ($reset_handler) in Thumb state" \
     test "$((16#$reset_vector))" -eq "$((16#$reset_handler | 1))"
 
+# The imported icon is constant data in flash (the linker script puts .rodata in .text), its
+# bytes packed at compile time: 11 rows of 3 bytes, and the Bitmap itself.
+icon=$(arm-none-eabi-nm -S "$image" | awk '$4 ~ /battery_icon/ {print $2 $3}' | sort | tr '\n' ' ')
+check "the imported icon is 33 bytes and a 12-byte Bitmap in flash (found: ${icon:-none})" \
+    test "$icon" = "0000000cT 00000021t "
+
 # The frame buffer lives in RAM, not in flash.
 frame_type=$(arm-none-eabi-nm -S "$image" | awk '$4 == "frame" {print $3}')
 check "the 15000-byte frame is in .bss" test "$frame_type" = "B"
