@@ -9,7 +9,7 @@ CMAKE_CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: all build run test unit-tests sanitize-tests format format-check deps-build deps-test
 .PHONY: deps-firmware package-test firmware-test firmware-size
-.PHONY: font-sheet bench idle-cpu fuzz fuzz-smoke
+.PHONY: font-sheet dither-sheet bench idle-cpu fuzz fuzz-smoke
 
 all: build
 
@@ -63,6 +63,13 @@ font-sheet: deps-build
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target font-sheet
 	@mkdir -p docs
 	./$(BUILD_DIR)/tools/font-sheet docs/font-sheet.png
+
+# The grey picture of README.md's "Icons and images" and its three one-bit conversions.
+dither-sheet: deps-build
+	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target dither-sheet
+	@mkdir -p docs
+	./$(BUILD_DIR)/tools/dither-sheet docs/dither-sheet.png docs/sphere.png
 
 # The Google Benchmark suite in Release at -O2 (build/bench); prints every figure and the speed
 # targets as ratios of one run with a verdict each, and rewrites the table in README.md.
