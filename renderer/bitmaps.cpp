@@ -40,6 +40,19 @@ struct Copy {
     }
 };
 
+#if defined(__GNUC__)
+// A little-endian word read from memory, its bytes turned so that the first is the most
+// significant (and back again: the turn is its own inverse).
+template <typename Word>
+Word most_significant_first(Word word) {
+    if constexpr (sizeof(Word) == 8) {
+        return static_cast<Word>(__builtin_bswap64(word));
+    } else {
+        return static_cast<Word>(__builtin_bswap32(word));
+    }
+}
+#endif
+
 // `count` (1 to 8) source bits from bit `bit` of `source` on, placed from bit position `first`
 // of a byte (0 the most significant) on. Only the bytes that hold those bits are read: the byte
 // after the last one may lie past the end of the bitmap.
@@ -94,6 +107,24 @@ void combine_run(std::uint8_t* destination, std::size_t destination_bit, const s
             *out = Combine::apply(*out, *in, 0xFFu);
         }
     } else {
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        // A machine word of destination bytes at a time, read as one number most significant
+        // byte first so that one shift moves every bit; the source byte after the word holds
+        // wanted bits, so reading it stays in the bitmap.
+        using Word = std::uintptr_t;
+        constexpr std::size_t word_bytes = sizeof(Word);
+        for (; count >= 8 * word_bytes; count -= 8 * word_bytes) {
+            Word from;
+            Word to;
+            std::memcpy(&from, in, sizeof from);
+            std::memcpy(&to, out, sizeof to);
+            from = (most_significant_first(from) << shift) | (in[word_bytes] >> (8 - shift));
+            to = most_significant_first(Combine::apply_word(most_significant_first(to), from));
+            std::memcpy(out, &to, sizeof to);
+            in += word_bytes;
+            out += word_bytes;
+        }
+#endif
         // Both source bytes hold wanted bits, so reading the second one stays in the bitmap.
         for (; count >= 8; count -= 8, ++in, ++out) {
             const unsigned bits = ((unsigned{in[0]} << shift) | (unsigned{in[1]} >> (8 - shift)));
