@@ -1,6 +1,6 @@
 // From picture files made here to one-bit pictures and their C++ source: the luminance
-// threshold, transparency, inversion, the two dithers' share of lit pixels, the size limit and
-// the two forms of the generated source.
+// threshold, transparency, inversion, a palette picture, the two dithers' share of lit pixels,
+// the size limit and the two forms of the generated source.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -221,6 +221,64 @@ TEST(ImageConversion, ThePreviewShowsEachPixelAsABlock) {
     EXPECT_EQ(preview_scale(large), 2);
     large.width = 2048;
     EXPECT_EQ(preview_scale(large), 1);
+}
+
+// SFML writes only RGBA pictures, so the palette picture is an 8-bit BMP written here by hand:
+// a 40-byte header, five palette entries (blue, green, red, 0) and rows of palette indices,
+// bottom row first, each padded to four bytes.
+std::vector<std::uint8_t> palette_bmp(int width, int height,
+                                      const std::vector<std::uint32_t>& palette_rgb,
+                                      const std::vector<std::uint8_t>& indices) {
+    const std::size_t row_size = (static_cast<std::size_t>(width) + 3) / 4 * 4;
+    const std::size_t data_offset = 14 + 40 + 4 * palette_rgb.size();
+    const std::size_t file_size = data_offset + row_size * height;
+    std::vector<std::uint8_t> file;
+    const auto put = [&file](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            file.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+        }
+    };
+    file.push_back('B');
+    file.push_back('M');
+    put(static_cast<std::uint32_t>(file_size), 4);
+    put(0, 4);
+    put(static_cast<std::uint32_t>(data_offset), 4);
+    put(40, 4);
+    put(static_cast<std::uint32_t>(width), 4);
+    put(static_cast<std::uint32_t>(height), 4);
+    put(1, 2);  // planes
+    put(8, 2);  // bits per pixel
+    put(0, 4);  // no compression
+    put(static_cast<std::uint32_t>(row_size * height), 4);
+    put(2835, 4);
+    put(2835, 4);
+    put(static_cast<std::uint32_t>(palette_rgb.size()), 4);
+    put(0, 4);
+    for (const std::uint32_t rgb : palette_rgb) {
+        put(((rgb & 0xffu) << 16) | (rgb & 0xff00u) | ((rgb >> 16) & 0xffu), 4);
+    }
+    for (int y = height - 1; y >= 0; --y) {
+        for (std::size_t x = 0; x < row_size; ++x) {
+            file.push_back(x < static_cast<std::size_t>(width) ? indices[y * width + x] : 0);
+        }
+    }
+    return file;
+}
+
+TEST(ImageConversion, APaletteImageIsReadThroughItsPalette) {
+    // Black, white, grey 128, red (luminance 76) and green (150).
+    const std::vector<std::uint32_t> palette = {0x000000u, 0xffffffu, 0x808080u, 0xff0000u,
+                                                0x00ff00u};
+    const std::vector<std::uint8_t> indices = {0, 1, 2, 3, 4,  //
+                                               4, 3, 2, 1, 0,  //
+                                               1, 1, 0, 0, 2};
+    const std::vector<std::uint8_t> bmp = palette_bmp(5, 3, palette, indices);
+    RgbaImage decoded(0, 0, 0);
+    std::string reason;
+    ASSERT_TRUE(decode_image(bmp.data(), bmp.size(), decoded, reason)) << reason;
+    ASSERT_EQ(decoded.width, 5);
+    ASSERT_EQ(decoded.height, 3);
+    EXPECT_EQ(rows_of(thresholded(decoded, 128)), ".##.#\n#.##.\n##..#\n");
 }
 
 }  // namespace
