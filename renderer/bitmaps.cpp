@@ -11,32 +11,19 @@
 
 namespace {
 
-// How source bits change a destination byte under `mask`, and a word of whole bytes at once.
-struct Light {
-    static std::uint8_t apply(unsigned destination, unsigned source, unsigned mask) {
-        return static_cast<std::uint8_t>(destination | (source & mask));
-    }
+// How the source bits change the destination, as two masks that are all ones or all zeros: a
+// pixel changes where the span covers it and the source bit is set or `every` is (draw_image),
+// and takes the source bit's value where `lit` is set, dark where it is not. One routine serves
+// the three cases, so that a firmware image carries it once.
+struct Rule {
+    std::uintmax_t every;
+    std::uintmax_t lit;
+
     template <typename Word>
-    static Word apply_word(Word destination, Word source) {
-        return destination | source;
-    }
-};
-struct Darken {
-    static std::uint8_t apply(unsigned destination, unsigned source, unsigned mask) {
-        return static_cast<std::uint8_t>(destination & ~(source & mask));
-    }
-    template <typename Word>
-    static Word apply_word(Word destination, Word source) {
-        return destination & ~source;
-    }
-};
-struct Copy {
-    static std::uint8_t apply(unsigned destination, unsigned source, unsigned mask) {
-        return static_cast<std::uint8_t>((destination & ~mask) | (source & mask));
-    }
-    template <typename Word>
-    static Word apply_word(Word, Word source) {
-        return source;
+    Word apply(Word destination, Word source, Word span) const {
+        const Word changed = span & (source | static_cast<Word>(every));
+        return static_cast<Word>((destination & ~changed) |
+                                 (source & span & static_cast<Word>(lit)));
     }
 };
 
@@ -74,15 +61,14 @@ unsigned span_mask(unsigned first, unsigned count) {
 
 // Combines `count` source bits from bit `source_bit` of `source` into the destination from bit
 // `destination_bit` of `destination` on.
-template <typename Combine>
-void combine_run(std::uint8_t* destination, std::size_t destination_bit, const std::uint8_t* source,
-                 std::size_t source_bit, std::size_t count) {
+void combine_run(Rule rule, std::uint8_t* destination, std::size_t destination_bit,
+                 const std::uint8_t* source, std::size_t source_bit, std::size_t count) {
     std::uint8_t* out = destination + destination_bit / 8;
     const unsigned lead = static_cast<unsigned>(destination_bit % 8);
     if (lead != 0 || count < 8) {
         const unsigned taken = count < 8 - lead ? static_cast<unsigned>(count) : 8 - lead;
         const unsigned mask = span_mask(lead, taken);
-        *out = Combine::apply(*out, source_bits(source, source_bit, taken, lead), mask);
+        *out = rule.apply<unsigned>(*out, source_bits(source, source_bit, taken, lead), mask);
         ++out;
         source_bit += taken;
         count -= taken;
@@ -91,20 +77,20 @@ void combine_run(std::uint8_t* destination, std::size_t destination_bit, const s
     const unsigned shift = static_cast<unsigned>(source_bit % 8);
     if (shift == 0) {
         // A machine word of whole bytes at a time (the bit order within the word does not
-        // matter to the three combinations); the copies in and out assume no alignment.
+        // matter to the rule); the copies in and out assume no alignment.
         using Word = std::uintptr_t;
         for (; count >= 8 * sizeof(Word); count -= 8 * sizeof(Word)) {
             Word from;
             Word to;
             std::memcpy(&from, in, sizeof from);
             std::memcpy(&to, out, sizeof to);
-            to = Combine::apply_word(to, from);
+            to = rule.apply<Word>(to, from, ~Word{0});
             std::memcpy(out, &to, sizeof to);
             in += sizeof(Word);
             out += sizeof(Word);
         }
         for (; count >= 8; count -= 8, ++in, ++out) {
-            *out = Combine::apply(*out, *in, 0xFFu);
+            *out = rule.apply<unsigned>(*out, *in, 0xFFu);
         }
     } else {
 #if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
@@ -119,7 +105,8 @@ void combine_run(std::uint8_t* destination, std::size_t destination_bit, const s
             std::memcpy(&from, in, sizeof from);
             std::memcpy(&to, out, sizeof to);
             from = (most_significant_first(from) << shift) | (in[word_bytes] >> (8 - shift));
-            to = most_significant_first(Combine::apply_word(most_significant_first(to), from));
+            to = most_significant_first(
+                rule.apply<Word>(most_significant_first(to), from, ~Word{0}));
             std::memcpy(out, &to, sizeof to);
             in += word_bytes;
             out += word_bytes;
@@ -128,12 +115,12 @@ void combine_run(std::uint8_t* destination, std::size_t destination_bit, const s
         // Both source bytes hold wanted bits, so reading the second one stays in the bitmap.
         for (; count >= 8; count -= 8, ++in, ++out) {
             const unsigned bits = ((unsigned{in[0]} << shift) | (unsigned{in[1]} >> (8 - shift)));
-            *out = Combine::apply(*out, bits & 0xFFu, 0xFFu);
+            *out = rule.apply<unsigned>(*out, bits & 0xFFu, 0xFFu);
         }
     }
     if (count > 0) {
         const unsigned taken = static_cast<unsigned>(count);
-        *out = Combine::apply(*out, source_bits(in, shift, taken, 0), span_mask(0, taken));
+        *out = rule.apply<unsigned>(*out, source_bits(in, shift, taken, 0), span_mask(0, taken));
     }
 }
 
@@ -147,8 +134,7 @@ std::int64_t smaller(std::int64_t a, std::int64_t b) {
 
 }  // namespace
 
-template <typename Combine>
-void LowLevelRenderer::blit(int x, int y, const Bitmap& bitmap) {
+void LowLevelRenderer::blit(int x, int y, const Bitmap& bitmap, bool every_pixel, bool on) {
     if (bitmap.width <= 0 || bitmap.height <= 0) {
         return;
     }
@@ -170,6 +156,7 @@ void LowLevelRenderer::blit(int x, int y, const Bitmap& bitmap) {
     // Everything below is non-negative and within the bitmap or the buffer, so std::size_t
     // holds it for every bitmap and buffer that fit in memory.
     std::uint8_t* const bytes = buffer;
+    const Rule rule{every_pixel ? ~std::uintmax_t{0} : 0, on ? ~std::uintmax_t{0} : 0};
     const std::size_t row_bytes = (static_cast<std::size_t>(bitmap.width) + 7) / 8;
     const std::size_t first_column = static_cast<std::size_t>(left - x);
     const std::size_t count = static_cast<std::size_t>(right - left);
@@ -177,20 +164,16 @@ void LowLevelRenderer::blit(int x, int y, const Bitmap& bitmap) {
     std::size_t destination_bit = static_cast<std::size_t>(top) * static_cast<std::size_t>(width) +
                                   static_cast<std::size_t>(left);
     for (std::int64_t row = top; row < bottom; ++row) {
-        combine_run<Combine>(bytes, destination_bit, source, first_column, count);
+        combine_run(rule, bytes, destination_bit, source, first_column, count);
         source += row_bytes;
         destination_bit += static_cast<std::size_t>(width);
     }
 }
 
 void LowLevelRenderer::draw_bitmap(int x, int y, const Bitmap& bitmap, bool on) {
-    if (on) {
-        blit<Light>(x, y, bitmap);
-    } else {
-        blit<Darken>(x, y, bitmap);
-    }
+    blit(x, y, bitmap, false, on);
 }
 
 void LowLevelRenderer::draw_image(int x, int y, const Bitmap& bitmap) {
-    blit<Copy>(x, y, bitmap);
+    blit(x, y, bitmap, true, true);
 }

@@ -100,9 +100,9 @@ class LowLevelRenderer {
 
   private:
     // The bitmap operations: the rows of the bitmap's part that survives the buffer and the
-    // clipping rectangle, each combined into the buffer a byte at a time by Combine (bitmaps.cpp).
-    template <typename Combine>
-    void blit(int x, int y, const Bitmap& bitmap);
+    // clipping rectangle, combined into the buffer a byte or a word at a time (bitmaps.cpp).
+    // every_pixel: clear bits darken too (draw_image); otherwise only set bits change, to `on`.
+    void blit(int x, int y, const Bitmap& bitmap, bool every_pixel, bool on);
 
     void draw_characters(int x, int y, const char* text, std::size_t length, int spacing);
 
