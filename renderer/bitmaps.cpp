@@ -16,8 +16,8 @@ namespace {
 // and takes the source bit's value where `lit` is set, dark where it is not. One routine serves
 // the three cases, so that a firmware image carries it once.
 struct Rule {
-    std::uintmax_t every;
-    std::uintmax_t lit;
+    std::uintptr_t every;
+    std::uintptr_t lit;
 
     template <typename Word>
     Word apply(Word destination, Word source, Word span) const {
@@ -156,7 +156,7 @@ void LowLevelRenderer::blit(int x, int y, const Bitmap& bitmap, bool every_pixel
     // Everything below is non-negative and within the bitmap or the buffer, so std::size_t
     // holds it for every bitmap and buffer that fit in memory.
     std::uint8_t* const bytes = buffer;
-    const Rule rule{every_pixel ? ~std::uintmax_t{0} : 0, on ? ~std::uintmax_t{0} : 0};
+    const Rule rule{every_pixel ? ~std::uintptr_t{0} : 0, on ? ~std::uintptr_t{0} : 0};
     const std::size_t row_bytes = (static_cast<std::size_t>(bitmap.width) + 7) / 8;
     const std::size_t first_column = static_cast<std::size_t>(left - x);
     const std::size_t count = static_cast<std::size_t>(right - left);
