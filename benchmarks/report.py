@@ -15,7 +15,6 @@ Exits 1 when a target is missed, 0 otherwise.
 import argparse
 import json
 import os
-import re
 import subprocess
 import sys
 import tempfile
@@ -214,17 +213,10 @@ def print_all(fastest):
 
 
 def update_readme(readme, block):
-    begin, end = "<!-- bench:begin -->", "<!-- bench:end -->"
-    with open(readme, encoding="utf-8") as f:
-        text = f.read()
-    generated = begin + "\n" + "\n".join(block) + "\n" + end
-    if begin in text and end in text:
-        text = re.sub(re.escape(begin) + ".*?" + re.escape(end), lambda _: generated, text,
-                      flags=re.S)
-    else:
-        text = text.rstrip("\n") + "\n\n## Performance\n\n" + generated + "\n"
-    with open(readme, "w", encoding="utf-8") as f:
-        f.write(text)
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts",
+                          "readme-block.py")
+    subprocess.run([script, readme, "bench"], input="\n".join(block) + "\n", text=True,
+                   check=True)
 
 
 def main():

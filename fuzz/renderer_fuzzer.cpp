@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "renderer/bitmap.h"
-#include "renderer/fonts.h"
+#include "renderer/font_registry.h"
 #include "renderer/low_level_renderer.h"
 
 namespace {
@@ -46,18 +46,6 @@ bool tracing = false;
 constexpr double operation_budget = 1 << 18;
 constexpr double input_budget = 1 << 21;
 constexpr int operation_limit = 600;
-
-const FontTable* const fonts[] = {
-    &font_5x5,     &font_7linedigital, &font_BMplain,         &font_Blokus, &font_HISKYF21,
-    &font_Minimum, &font_SUPERDIG,     &font_acme_5_outlines, &font_aztech, &font_crackers,
-    &font_haiku,   &font_sloth,        &font_zxpix,
-};
-const char* const font_names[] = {
-    "font_5x5",     "font_7linedigital", "font_BMplain",         "font_Blokus", "font_HISKYF21",
-    "font_Minimum", "font_SUPERDIG",     "font_acme_5_outlines", "font_aztech", "font_crackers",
-    "font_haiku",   "font_sloth",        "font_zxpix",
-};
-constexpr int font_count = sizeof(fonts) / sizeof(fonts[0]);
 
 struct Size {
     int width;
@@ -500,6 +488,15 @@ void trace_value(const std::string& s) {
     std::fprintf(stderr, "\", %zu)", s.size());
 }
 
+void trace_value(const char* text) {
+    std::fprintf(stderr, "\"");
+    for (; *text != '\0'; ++text) {
+        std::fprintf(stderr, "\\x%02x\" \"",
+                     static_cast<unsigned>(static_cast<unsigned char>(*text)));
+    }
+    std::fprintf(stderr, "\"");
+}
+
 void trace_value(const std::vector<std::pair<int, int>>& points) {
     std::fprintf(stderr, "std::vector<std::pair<int, int>>{");
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -565,6 +562,13 @@ void fill_bitmap(Decoder& d, FuzzedBitmap& fuzzed, bool allocate) {
     }
 }
 
+enum class Operation {
+#define RENDERER_OPERATION(name) name,
+#include "fuzz/renderer_operations.def"
+#undef RENDERER_OPERATION
+    count
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -608,9 +612,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return true;
         };
 
-        const int opcode = in.byte() % 29;
-        switch (opcode) {
-            case 0: {
+        const auto operation =
+            static_cast<Operation>(in.byte() % static_cast<int>(Operation::count));
+        switch (operation) {
+            case Operation::set_pixel: {
                 name = "set_pixel";
                 px = d.any();
                 py = d.any();
@@ -620,7 +625,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 r.set_pixel(px, py, on);
                 break;
             }
-            case 1: {
+            case Operation::set_clip_rect: {
                 name = "set_clip_rect";
                 const int x = d.any();
                 const int y = d.any();
@@ -631,13 +636,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 board.set_clip_model(x, y, w, h);
                 break;
             }
-            case 2:
+            case Operation::reset_clip_rect:
                 name = "reset_clip_rect";
                 trace(name, false);
                 r.reset_clip_rect();
                 board.reset_clip_model();
                 break;
-            case 3: {
+            case Operation::is_point_in_clip_rect: {
                 name = "is_point_in_clip_rect";
                 const int x = d.any();
                 const int y = d.any();
@@ -647,19 +652,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 4:
+            case Operation::invert_buffer:
                 name = "invert_buffer";
                 effect = Effect::invert;
                 trace(name, false);
                 r.invert_buffer();
                 break;
-            case 5:
+            case Operation::clear_buffer:
                 name = "clear_buffer";
                 effect = Effect::clear;
                 trace(name, false);
                 r.clear_buffer();
                 break;
-            case 6: {
+            case Operation::draw_line: {
                 name = "draw_line";
                 const int x0 = d.coordinate();
                 const int y0 = d.coordinate();
@@ -674,7 +679,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 7: {
+            case Operation::draw_rectangle: {
                 name = "draw_rectangle";
                 const int x = d.coordinate();
                 const int y = d.coordinate();
@@ -689,7 +694,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 8: {
+            case Operation::draw_filled_rectangle: {
                 name = "draw_filled_rectangle";
                 const int x = d.coordinate();
                 const int y = d.coordinate();
@@ -706,7 +711,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 9: {
+            case Operation::draw_rounded_rectangle: {
                 name = "draw_rounded_rectangle";
                 const int x = d.coordinate();
                 const int y = d.coordinate();
@@ -723,7 +728,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 10: {
+            case Operation::draw_corner_arc: {
                 name = "draw_corner_arc";
                 const int cx = d.coordinate();
                 const int cy = d.coordinate();
@@ -738,7 +743,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 11: {
+            case Operation::draw_triangle: {
                 name = "draw_triangle";
                 const int x1 = d.coordinate();
                 const int y1 = d.coordinate();
@@ -757,7 +762,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 12: {
+            case Operation::draw_filled_triangle: {
                 name = "draw_filled_triangle";
                 const int x1 = d.coordinate();
                 const int y1 = d.coordinate();
@@ -774,7 +779,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 13: {
+            case Operation::fill_bottom_flat_triangle: {
                 name = "fill_bottom_flat_triangle";
                 // Usually arranged as the stage expects (apex above a flat lower edge), sometimes
                 // not at all.
@@ -794,7 +799,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 14: {
+            case Operation::fill_top_flat_triangle: {
                 name = "fill_top_flat_triangle";
                 const bool arranged = (in.byte() & 3) != 0;
                 const int x1 = d.coordinate();
@@ -812,9 +817,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 15:
-            case 16: {
-                const bool filled = opcode == 16;
+            case Operation::draw_polygon:
+            case Operation::draw_filled_polygon: {
+                const bool filled = operation == Operation::draw_filled_polygon;
                 name = filled ? "draw_filled_polygon" : "draw_polygon";
                 const std::vector<std::pair<int, int>> points = d.points();
                 on = d.on();
@@ -843,9 +848,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 17:
-            case 18: {
-                const bool filled = opcode == 18;
+            case Operation::draw_circle:
+            case Operation::draw_filled_circle: {
+                const bool filled = operation == Operation::draw_filled_circle;
                 name = filled ? "draw_filled_circle" : "draw_circle";
                 const int cx = d.coordinate();
                 const int cy = d.coordinate();
@@ -865,9 +870,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 19:
-            case 20: {
-                const bool filled = opcode == 20;
+            case Operation::draw_ellipse:
+            case Operation::draw_filled_ellipse: {
+                const bool filled = operation == Operation::draw_filled_ellipse;
                 name = filled ? "draw_filled_ellipse" : "draw_ellipse";
                 const int cx = d.coordinate();
                 const int cy = d.coordinate();
@@ -891,7 +896,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 21: {
+            case Operation::draw_arc: {
                 name = "draw_arc";
                 const int cx = d.coordinate();
                 const int cy = d.coordinate();
@@ -908,16 +913,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 22: {
+            case Operation::set_font: {
                 name = "set_font";
-                const int choice = d.byte() % font_count;
+                const BuiltinFont& font = builtin_fonts[d.byte() % builtin_font_count];
                 if (tracing) {
-                    std::fprintf(stderr, "r.set_font(&%s);\n", font_names[choice]);
+                    std::fprintf(stderr, "r.set_font(&%s);\n", font.name);
                 }
-                r.set_font(fonts[choice]);
+                r.set_font(font.table);
                 break;
             }
-            case 23: {
+            case Operation::draw_char_vcol: {
                 name = "draw_char_vcol";
                 const int x = d.coordinate();
                 const int y = d.coordinate();
@@ -927,21 +932,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 r.draw_char_vcol(x, y, c);
                 break;
             }
-            case 24: {
+            case Operation::draw_string:
+            case Operation::draw_c_string: {
+                // The std::string form draws every character, embedded NULs included; the
+                // C-string form ends at the first NUL the text holds.
+                const bool until_nul = operation == Operation::draw_c_string;
                 name = "draw_string";
                 const int x = d.coordinate();
                 const int y = d.coordinate();
                 const std::string text = d.text();
                 const int spacing = d.any();
                 effect = Effect::text;
-                const bool affordable = afford(48 * double(text.size()) + 1);
-                trace(name, !affordable, x, y, text, spacing);
-                if (affordable) {
+                const std::size_t length = until_nul ? std::strlen(text.c_str()) : text.size();
+                const bool affordable = afford(48 * double(length) + 1);
+                if (until_nul) {
+                    trace(name, !affordable, x, y, text.c_str(), spacing);
+                } else {
+                    trace(name, !affordable, x, y, text, spacing);
+                }
+                if (affordable && until_nul) {
+                    r.draw_string(x, y, text.c_str(), spacing);
+                } else if (affordable) {
                     r.draw_string(x, y, text, spacing);
                 }
                 break;
             }
-            case 25: {
+            case Operation::draw_char_scaled: {
                 name = "draw_char_scaled";
                 const int x = d.coordinate();
                 const int y = d.coordinate();
@@ -956,7 +972,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 26: {
+            case Operation::draw_string_scaled: {
                 name = "draw_string_scaled";
                 const int x = d.coordinate();
                 const int y = d.coordinate();
@@ -974,9 +990,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 27:
-            case 28: {
-                const bool image = opcode == 28;
+            case Operation::draw_bitmap:
+            case Operation::draw_image: {
+                const bool image = operation == Operation::draw_image;
                 name = image ? "draw_image" : "draw_bitmap";
                 const int x = d.coordinate();
                 const int y = d.coordinate();

@@ -16,7 +16,7 @@ mode="${1:-smoke}"
 out=build/fuzz
 targets=(renderer console)
 
-fuzz/build.sh "$out" >/dev/null
+binaries=$(fuzz/build.sh "$out/cmake")
 
 options=(-timeout=10 -rss_limit_mb=2048 -max_len=4096 -print_final_stats=1)
 case "$mode" in
@@ -41,7 +41,7 @@ work="$out/$mode"
 # worker starts the binary afresh).
 mkdir -p "$work"
 for target in "${targets[@]}"; do
-    cp "$out/${target}_fuzzer" "$work/${target}_fuzzer"
+    cp "$binaries/${target}_fuzzer" "$work/${target}_fuzzer"
 done
 run_target() {
     local target="$1"

@@ -104,6 +104,8 @@ class LowLevelRenderer {
     // every_pixel: clear bits darken too (draw_image); otherwise only set bits change, to `on`.
     void blit(int x, int y, const Bitmap& bitmap, bool every_pixel, bool on);
 
+    // Draws length characters, or every character up to the NUL when length is until_nul.
+    static constexpr std::size_t until_nul = static_cast<std::size_t>(-1);
     void draw_characters(int x, int y, const char* text, std::size_t length, int spacing);
 
     std::uint8_t* buffer;

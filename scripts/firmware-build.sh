@@ -10,4 +10,4 @@ if ! command -v arm-none-eabi-g++ >/dev/null; then
     exit 1
 fi
 cmake -S firmware -B "$build" >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
+cmake --build "$build" -j "${JOBS:-$(nproc)}" >/dev/null

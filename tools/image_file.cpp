@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 
+#include "renderer/low_level_renderer.h"
+
 RgbaImage::RgbaImage(int width_, int height_, std::uint32_t fill_rgba)
     : width(width_), height(height_), pixels(std::size_t(width_) * std::size_t(height_) * 4) {
     for (int y = 0; y < height; ++y) {
@@ -48,17 +50,17 @@ bool write_pbm(const std::string& path, const std::uint8_t* bits, int width, int
         return false;
     }
     std::fprintf(file.get(), "P4\n%d %d\n", width, height);
-    // P4 rows are padded to whole bytes, while the renderer's rows run on across byte ends.
+    // P4 rows are padded to whole bytes, while the renderer's rows run on across byte ends; each
+    // row is read from the bits and written into a one-row buffer by renderers of their own.
+    std::vector<std::uint8_t> source(bits,
+                                     bits + (std::size_t(width) * std::size_t(height) + 7) / 8);
+    const LowLevelRenderer reader(source.data(), width, height);
     const std::size_t row_bytes = (std::size_t(width) + 7) / 8;
     std::vector<std::uint8_t> row(row_bytes);
+    LowLevelRenderer row_writer(row.data(), width, 1);
     for (int y = 0; y < height; ++y) {
-        std::fill(row.begin(), row.end(), 0);
         for (int x = 0; x < width; ++x) {
-            const std::size_t bit = std::size_t(y) * std::size_t(width) + std::size_t(x);
-            const bool lit = (bits[bit / 8] >> (7 - bit % 8)) & 1u;
-            if (!lit) {
-                row[std::size_t(x) / 8] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
-            }
+            row_writer.set_pixel(x, 0, !reader.get_pixel(x, y));
         }
         std::fwrite(row.data(), 1, row.size(), file.get());
     }

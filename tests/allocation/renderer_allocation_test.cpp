@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "renderer/fonts.h"
+#include "renderer/font_registry.h"
 #include "renderer/low_level_renderer.h"
 #include "tests/allocation/allocation_counter.h"
 
@@ -139,12 +139,8 @@ const Operation operations[] = {
      }},
     {"set_font and the text operations in every font",
      [](LowLevelRenderer& r, const Inputs& in) {
-         const FontTable* fonts[] = {
-             &font_5x5,     &font_7linedigital,    &font_BMplain, &font_Blokus,   &font_HISKYF21,
-             &font_Minimum, &font_SUPERDIG,        &font_aztech,  &font_crackers, &font_haiku,
-             &font_sloth,   &font_acme_5_outlines, &font_zxpix};
-         for (const FontTable* font : fonts) {
-             r.set_font(font);
+         for (const BuiltinFont& font : builtin_fonts) {
+             r.set_font(font.table);
              r.draw_char_vcol(10, 10, 'A');
              r.draw_char_vcol(10, 10, static_cast<char>(200));
              r.draw_string(0, 100, in.long_text, 1);

@@ -24,8 +24,9 @@ TEST_F(EmulatorTest, TypedLineShowsOnTheDisplayWithoutEchoAndEnterPrintsIt) {
     start_emulator();
     ASSERT_EQ(emulator_.terminal_settings().c_lflag & character_mode_flags, 0u);
 
-    // Typed with a slip corrected by the Backspace key, which terminals send as DEL.
-    emulator_.type("Hello, displax\x7fy 42");
+    // Typed with a slip corrected by the Backspace key, which terminals send as DEL, another
+    // by the Delete key, and arrow keys and Home pressed on the way, which change nothing.
+    emulator_.type("Hello, displax\x7fy\x1b[D\x1b[A\x1b[H 42x\x1b[3~");
     std::string difference = wait_for_tick_picture("Hello, display 42");
     EXPECT_TRUE(difference.empty()) << difference;
     EXPECT_EQ(emulator_.terminal_output_after(std::chrono::milliseconds(200)), "")
