@@ -173,6 +173,27 @@ def report_lines(targets, parts, ticks):
     return lines
 
 
+def bitmap_lines(fastest):
+    """draw_bitmap and draw_image against clear_buffer, which writes every byte of the display."""
+    clear = nanoseconds(fastest["BM_tick_clear"])
+    rows = [
+        ("32 x 32 icon, draw_bitmap, rows on whole bytes", "BM_bitmap_icon_32x32/aligned:1"),
+        ("32 x 32 icon, draw_bitmap, rows three bits into a byte", "BM_bitmap_icon_32x32/aligned:0"),
+        ("32 x 32 icon, pixel by pixel through set_pixel",
+         "BM_bitmap_icon_32x32_pixel_by_pixel/aligned:0"),
+        ("400 x 300 image, draw_image at (0, 0)", "BM_image_whole_display/aligned:1"),
+        ("400 x 300 image, draw_image at (1, 0)", "BM_image_whole_display/aligned:0"),
+    ]
+    lines = ["", "| Bitmaps | Time | / clear_buffer |", "|---|---|---|"]
+    lines.append(f"| clear_buffer (15000 bytes) | {format_time(clear)} | 1.00x |")
+    for what, name in rows:
+        if name not in fastest:
+            sys.exit(f"report.py: benchmark {name} is missing from the run")
+        ns = nanoseconds(fastest[name])
+        lines.append(f"| {what} | {format_time(ns)} | {ns / clear:.2f}x |")
+    return lines
+
+
 def print_all(fastest):
     print()
     print(f"{'Benchmark (fastest repetition)':<44} {'Time':>10}  Per item")
@@ -210,7 +231,7 @@ def main():
     fastest = fastest_repetitions(results)
     print_all(fastest)
     targets, parts, ticks = evaluate(fastest)
-    lines = report_lines(targets, parts, ticks)
+    lines = report_lines(targets, parts, ticks) + bitmap_lines(fastest)
     print("\n".join(lines))
 
     machine = machine_description()

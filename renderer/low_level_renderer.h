@@ -4,8 +4,10 @@
 // 0x80 >> (n % 8). Rows are not aligned to bytes. A set bit is a lit pixel.
 //
 // Every shape and every character reaches the buffer through set_pixel, which drops pixels
-// outside the buffer first and outside the clipping rectangle second; only invert_buffer and
-// clear_buffer write whole bytes. The renderer never allocates, never throws and owns nothing.
+// outside the buffer first and outside the clipping rectangle second; invert_buffer and
+// clear_buffer write whole bytes, and the bitmaps are cut to the buffer and the clipping
+// rectangle once and then copied a byte at a time. The renderer never allocates, never throws
+// and owns nothing.
 #ifndef RENDERER_LOW_LEVEL_RENDERER_H
 #define RENDERER_LOW_LEVEL_RENDERER_H
 
@@ -15,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "renderer/bitmap.h"
 #include "renderer/fonts.h"
 
 class LowLevelRenderer {
@@ -87,7 +90,20 @@ class LowLevelRenderer {
     void draw_char_scaled(int x, int y, char c, int scale);
     void draw_string_scaled(int x, int y, const char* text, int scale, int spacing);
 
+    // Bitmaps, with their top-left pixel at (x, y). draw_bitmap passes every set bit as `on`,
+    // exactly as set_pixel(x + column, y + row, on) would, and leaves the display under clear
+    // bits as it was (an icon over a background); draw_image writes every pixel, set bits lit
+    // and clear bits dark (a picture that replaces what was under it). Both are cut by the
+    // buffer and the clipping rectangle; an empty bitmap draws nothing.
+    void draw_bitmap(int x, int y, const Bitmap& bitmap, bool on);
+    void draw_image(int x, int y, const Bitmap& bitmap);
+
   private:
+    // The bitmap operations: the rows of the bitmap's part that survives the buffer and the
+    // clipping rectangle, combined into the buffer a byte or a word at a time (bitmaps.cpp).
+    // every_pixel: clear bits darken too (draw_image); otherwise only set bits change, to `on`.
+    void blit(int x, int y, const Bitmap& bitmap, bool every_pixel, bool on);
+
     // Draws length characters, or every character up to the NUL when length is until_nul.
     static constexpr std::size_t until_nul = static_cast<std::size_t>(-1);
     void draw_characters(int x, int y, const char* text, std::size_t length, int spacing);
