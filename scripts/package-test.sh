@@ -27,8 +27,9 @@ cmake --install "$work/library" --prefix "$prefix.staging" --component renderer 
 mv "$prefix.staging" "$prefix"
 
 # The private headers stay in the build: the installed ones must stand on their own.
+renderer_headers="./renderer/bitmap.h ./renderer/bitmap_picture.h ./renderer/detail/glyph_sheet.h ./renderer/font_registry.h ./renderer/fonts.h ./renderer/low_level_renderer.h "
 installed_headers=$(cd "$prefix/include" && find . -type f | LC_ALL=C sort | tr '\n' ' ')
-if [ "$installed_headers" != "./renderer/bitmap.h ./renderer/bitmap_picture.h ./renderer/detail/glyph_sheet.h ./renderer/font_registry.h ./renderer/fonts.h ./renderer/low_level_renderer.h " ]; then
+if [ "$installed_headers" != "$renderer_headers" ]; then
     echo "package-test: unexpected installed headers: $installed_headers" >&2
     exit 1
 fi
@@ -71,8 +72,8 @@ for component in renderer emulator; do
     cmake --install "$work/emulator-library" --prefix "$emulator_prefix" \
         --component "$component" >/dev/null
 done
-installed_headers=$(cd "$emulator_prefix/include" && find . -type f | sort | tr '\n' ' ')
-expected_headers="./emulator/emulator.h ./renderer/font_registry.h ./renderer/fonts.h ./renderer/low_level_renderer.h "
+installed_headers=$(cd "$emulator_prefix/include" && find . -type f | LC_ALL=C sort | tr '\n' ' ')
+expected_headers="./emulator/emulator.h $renderer_headers"
 if [ "$installed_headers" != "$expected_headers" ]; then
     echo "package-test: unexpected installed headers: $installed_headers" >&2
     exit 1
