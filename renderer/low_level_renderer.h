@@ -3,9 +3,11 @@
 // Buffer format: pixel (x, y) is bit n = y * width + x, in byte n / 8 under the mask
 // 0x80 >> (n % 8). Rows are not aligned to bytes. A set bit is a lit pixel.
 //
-// Every shape and every character reaches the buffer through set_pixel, which drops pixels
-// outside the buffer first and outside the clipping rectangle second; only invert_buffer and
-// clear_buffer write whole bytes. The renderer never allocates, never throws and owns nothing.
+// Every pixel a shape or character changes lies inside the buffer and inside the clipping
+// rectangle: single pixels go through set_pixel, which drops the others, and runs of pixels
+// (rows, columns, the spans of filled shapes) are cut to both once and then written a byte at a
+// time, changing exactly the pixels set_pixel would. Only invert_buffer and clear_buffer reach
+// past that, to every byte. The renderer never allocates, never throws and owns nothing.
 #ifndef RENDERER_LOW_LEVEL_RENDERER_H
 #define RENDERER_LOW_LEVEL_RENDERER_H
 
@@ -16,6 +18,10 @@
 #include <vector>
 
 #include "renderer/fonts.h"
+
+namespace renderer_detail {
+struct Surface;
+}  // namespace renderer_detail
 
 class LowLevelRenderer {
   public:
@@ -88,6 +94,8 @@ class LowLevelRenderer {
     void draw_string_scaled(int x, int y, const char* text, int scale, int spacing);
 
   private:
+    // The buffer with the window of pixels that may change: the buffer cut by the clip rectangle.
+    renderer_detail::Surface surface() const;
     void draw_characters(int x, int y, const char* text, std::size_t length, int spacing);
 
     std::uint8_t* buffer;

@@ -1,0 +1,156 @@
+// Runs of pixels written a byte at a time: the one way filled shapes, rows, columns and
+// rectangles reach the buffer. A run is cut once to the visible window (the buffer and the clip
+// rectangle), so it lights exactly the pixels that set_pixel would let through, one call per
+// pixel, in fewer steps.
+#ifndef RENDERER_DETAIL_SPANS_H
+#define RENDERER_DETAIL_SPANS_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace renderer_detail {
+
+// The buffer and the pixels a shape may change: columns left to right and rows top to bottom,
+// all inclusive, inside both the buffer and the clip rectangle. Empty when left > right or
+// top > bottom. Coordinates come in as 64-bit values, so that far edges such as x + w - 1 can be
+// passed exactly.
+struct Surface {
+    std::uint8_t* bytes;
+    int width;
+    int left;
+    int top;
+    int right;
+    int bottom;
+
+    bool empty() const { return left > right || top > bottom; }
+};
+
+// Bits first to last, both inclusive, of the bit string, most significant bit of a byte first.
+inline void fill_bits(std::uint8_t* bytes, std::size_t first, std::size_t last, bool on) {
+    std::uint8_t* const head = bytes + first / 8;
+    std::uint8_t* const tail = bytes + last / 8;
+    const unsigned head_mask = 0xFFu >> (first % 8);
+    const unsigned tail_mask = (0xFF00u >> (last % 8 + 1)) & 0xFFu;
+    if (head == tail) {
+        const unsigned mask = head_mask & tail_mask;
+        *head = static_cast<std::uint8_t>(on ? *head | mask : *head & ~mask);
+        return;
+    }
+    if (on) {
+        *head = static_cast<std::uint8_t>(*head | head_mask);
+        *tail = static_cast<std::uint8_t>(*tail | tail_mask);
+    } else {
+        *head = static_cast<std::uint8_t>(*head & ~head_mask);
+        *tail = static_cast<std::uint8_t>(*tail & ~tail_mask);
+    }
+    std::memset(head + 1, on ? 0xFF : 0x00, static_cast<std::size_t>(tail - head - 1));
+}
+
+inline std::size_t bit_of(const Surface& surface, int x, int y) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(surface.width) +
+           static_cast<std::size_t>(x);
+}
+
+// Columns from..to of rows top..bottom (from <= to, top <= bottom, in any range), cut to the
+// window. Rows that span the whole width of the buffer follow each other in the bit string
+// without a gap, so such a block is one run.
+inline void fill_block(const Surface& surface, std::int64_t from, std::int64_t to, std::int64_t top,
+                       std::int64_t bottom, bool on) {
+    if (from < surface.left) {
+        from = surface.left;
+    }
+    if (to > surface.right) {
+        to = surface.right;
+    }
+    if (top < surface.top) {
+        top = surface.top;
+    }
+    if (bottom > surface.bottom) {
+        bottom = surface.bottom;
+    }
+    if (from > to || top > bottom) {
+        return;
+    }
+    const int left = static_cast<int>(from);
+    const int right = static_cast<int>(to);
+    if (left == 0 && right == surface.width - 1) {
+        fill_bits(surface.bytes, bit_of(surface, 0, static_cast<int>(top)),
+                  bit_of(surface, right, static_cast<int>(bottom)), on);
+        return;
+    }
+    for (int y = static_cast<int>(top); y <= static_cast<int>(bottom); ++y) {
+        fill_bits(surface.bytes, bit_of(surface, left, y), bit_of(surface, right, y), on);
+    }
+}
+
+// Columns from..to (from <= to) of row y, cut to the window.
+inline void fill_row(const Surface& surface, std::int64_t from, std::int64_t to, std::int64_t y,
+                     bool on) {
+    if (y < surface.top || y > surface.bottom) {
+        return;
+    }
+    if (from < surface.left) {
+        from = surface.left;
+    }
+    if (to > surface.right) {
+        to = surface.right;
+    }
+    if (from > to) {
+        return;
+    }
+    const int row = static_cast<int>(y);
+    fill_bits(surface.bytes, bit_of(surface, static_cast<int>(from), row),
+              bit_of(surface, static_cast<int>(to), row), on);
+}
+
+// Rows from..to (from <= to) of column x, cut to the window. A width that is a multiple of 8
+// keeps a column under one mask and one byte stride.
+template <bool on>
+inline void fill_column_bits(const Surface& surface, int x, int top, int bottom) {
+    std::size_t bit = bit_of(surface, x, top);
+    const std::size_t stride = static_cast<std::size_t>(surface.width);
+    std::uint8_t* const bytes = surface.bytes;
+    const int count = bottom - top + 1;
+    if (stride % 8 == 0) {
+        std::uint8_t* byte = bytes + bit / 8;
+        const unsigned mask = 0x80u >> (bit % 8);
+        const std::size_t byte_stride = stride / 8;
+        for (int i = 0; i < count; ++i, byte += byte_stride) {
+            *byte = static_cast<std::uint8_t>(on ? *byte | mask : *byte & ~mask);
+        }
+        return;
+    }
+    for (int i = 0; i < count; ++i, bit += stride) {
+        std::uint8_t& byte = bytes[bit / 8];
+        const unsigned mask = 0x80u >> (bit % 8);
+        byte = static_cast<std::uint8_t>(on ? byte | mask : byte & ~mask);
+    }
+}
+
+inline void fill_column(const Surface& surface, std::int64_t x, std::int64_t from, std::int64_t to,
+                        bool on) {
+    if (x < surface.left || x > surface.right) {
+        return;
+    }
+    if (from < surface.top) {
+        from = surface.top;
+    }
+    if (to > surface.bottom) {
+        to = surface.bottom;
+    }
+    if (from > to) {
+        return;
+    }
+    if (on) {
+        fill_column_bits<true>(surface, static_cast<int>(x), static_cast<int>(from),
+                               static_cast<int>(to));
+    } else {
+        fill_column_bits<false>(surface, static_cast<int>(x), static_cast<int>(from),
+                                static_cast<int>(to));
+    }
+}
+
+}  // namespace renderer_detail
+
+#endif  // RENDERER_DETAIL_SPANS_H
