@@ -94,21 +94,25 @@ Side side_of(const Bound& bound, int dx, int dy, bool diagonal) {
 }
 
 // One of the eight mirrors of the octant walk, in the order draw_circle plots them: (dx, dy) is
-// (x, y) or (y, x), signed.
+// (x, y) or (y, x), signed. A settled mirror lies within both bounds: its pixels are all drawn,
+// but for a diagonal one that lies exactly on a bound when `diagonal_on_bound`.
 struct Mirror {
     bool swap;
     int sign_x;
     int sign_y;
+    bool settled;
+    bool diagonal_on_bound;
     Bound lo;
     Bound hi;
 };
 
-// Draws the circle's pixels whose angle lies in [lo, hi] degrees, 0 <= lo <= hi <= 360. Along
-// an octant the angle only grows or only shrinks, so most octants lie wholly inside the range
-// or wholly outside it and cost no test at all; in the one or two that a bound crosses, each
-// pixel is placed against the bound with integers, and only the few that lie too near it are
-// measured with atan2.
-void draw_arc_span(LowLevelRenderer& renderer, int cx, int cy, int r, int lo, int hi, bool on) {
+bool on_a_diagonal(Relation relation) {
+    return relation == Relation::after_but_diagonal || relation == Relation::before_but_diagonal;
+}
+
+//
+// The renderer is taken by value, for the reason given in lines.cpp.
+void draw_arc_span(LowLevelRenderer renderer, int cx, int cy, int r, int lo, int hi, bool on) {
     if (r < 0) {
         return;
     }
@@ -140,7 +144,13 @@ void draw_arc_span(LowLevelRenderer& renderer, int cx, int cy, int r, int lo, in
         const bool swap = octant == 1 || octant == 2 || octant == 5 || octant == 6;
         const int sign_x = octant >= 2 && octant <= 5 ? -1 : 1;
         const int sign_y = octant >= 4 ? -1 : 1;
-        mirrors[count++] = {swap, sign_x, sign_y, lower, upper};
+        const bool settled = (lower.relation == Relation::all_after ||
+                              lower.relation == Relation::after_but_diagonal) &&
+                             (upper.relation == Relation::all_before ||
+                              upper.relation == Relation::before_but_diagonal);
+        const bool diagonal_on_bound =
+            on_a_diagonal(lower.relation) || on_a_diagonal(upper.relation);
+        mirrors[count++] = {swap, sign_x, sign_y, settled, diagonal_on_bound, lower, upper};
     }
     if (count == 0) {
         return;
@@ -154,17 +164,23 @@ void draw_arc_span(LowLevelRenderer& renderer, int cx, int cy, int r, int lo, in
             const Mirror& mirror = mirrors[i];
             const int dx = mirror.sign_x * (mirror.swap ? y : x);
             const int dy = mirror.sign_y * (mirror.swap ? x : y);
-            const Side from_lo = side_of(mirror.lo, dx, dy, diagonal);
-            if (from_lo == Side::before) {
-                continue;
-            }
-            const Side from_hi = side_of(mirror.hi, dx, dy, diagonal);
-            if (from_hi == Side::after) {
-                continue;
-            }
-            if ((from_lo == Side::unsure || from_hi == Side::unsure) &&
-                !within_by_angle(dx, dy, lo, hi)) {
-                continue;
+            if (mirror.settled) {
+                if (diagonal && mirror.diagonal_on_bound && !within_by_angle(dx, dy, lo, hi)) {
+                    continue;
+                }
+            } else {
+                const Side from_lo = side_of(mirror.lo, dx, dy, diagonal);
+                if (from_lo == Side::before) {
+                    continue;
+                }
+                const Side from_hi = side_of(mirror.hi, dx, dy, diagonal);
+                if (from_hi == Side::after) {
+                    continue;
+                }
+                if ((from_lo == Side::unsure || from_hi == Side::unsure) &&
+                    !within_by_angle(dx, dy, lo, hi)) {
+                    continue;
+                }
             }
             renderer.set_pixel(offset(cx, dx), offset(cy, dy), on);
         }

@@ -94,8 +94,9 @@ class LowLevelRenderer {
     void draw_string_scaled(int x, int y, const char* text, int scale, int spacing);
 
   private:
-    // The buffer with the window of pixels that may change: the buffer cut by the clip rectangle.
-    renderer_detail::Surface surface() const;
+    // The buffer with the window of pixels that may change: the buffer cut by the clip rectangle
+    // (defined in renderer/detail/spans.h, for the sources that write runs).
+    inline renderer_detail::Surface surface() const;
     void draw_characters(int x, int y, const char* text, std::size_t length, int spacing);
 
     std::uint8_t* buffer;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "renderer/low_level_renderer.h"
+
 namespace renderer_detail {
 
 // The buffer and the pixels a shape may change: columns left to right and rows top to bottom,
@@ -44,7 +46,21 @@ inline void fill_bits(std::uint8_t* bytes, std::size_t first, std::size_t last, 
         *head = static_cast<std::uint8_t>(*head & ~head_mask);
         *tail = static_cast<std::uint8_t>(*tail & ~tail_mask);
     }
-    std::memset(head + 1, on ? 0xFF : 0x00, static_cast<std::size_t>(tail - head - 1));
+    // The bytes between: a row of the display is a few dozen bytes, too short for a call to
+    // memset to pay for itself, so such runs go eight bytes at a time; a block of whole rows
+    // is long enough for it.
+    std::uint8_t* byte = head + 1;
+    if (tail - byte >= 256) {
+        std::memset(byte, on ? 0xFF : 0x00, static_cast<std::size_t>(tail - byte));
+        return;
+    }
+    const std::uint64_t word = on ? ~std::uint64_t{0} : 0;
+    for (; tail - byte >= 8; byte += 8) {
+        std::memcpy(byte, &word, sizeof word);
+    }
+    for (; byte < tail; ++byte) {
+        *byte = static_cast<std::uint8_t>(word);
+    }
 }
 
 inline std::size_t bit_of(const Surface& surface, int x, int y) {
@@ -79,8 +95,11 @@ inline void fill_block(const Surface& surface, std::int64_t from, std::int64_t t
                   bit_of(surface, right, static_cast<int>(bottom)), on);
         return;
     }
-    for (int y = static_cast<int>(top); y <= static_cast<int>(bottom); ++y) {
-        fill_bits(surface.bytes, bit_of(surface, left, y), bit_of(surface, right, y), on);
+    std::size_t first = bit_of(surface, left, static_cast<int>(top));
+    const std::size_t length = static_cast<std::size_t>(right - left);
+    const std::size_t stride = static_cast<std::size_t>(surface.width);
+    for (int y = static_cast<int>(top); y <= static_cast<int>(bottom); ++y, first += stride) {
+        fill_bits(surface.bytes, first, first + length, on);
     }
 }
 
@@ -99,9 +118,8 @@ inline void fill_row(const Surface& surface, std::int64_t from, std::int64_t to,
     if (from > to) {
         return;
     }
-    const int row = static_cast<int>(y);
-    fill_bits(surface.bytes, bit_of(surface, static_cast<int>(from), row),
-              bit_of(surface, static_cast<int>(to), row), on);
+    const std::size_t first = bit_of(surface, static_cast<int>(from), static_cast<int>(y));
+    fill_bits(surface.bytes, first, first + static_cast<std::size_t>(to - from), on);
 }
 
 // Rows from..to (from <= to) of column x, cut to the window. A width that is a multiple of 8
@@ -116,8 +134,19 @@ inline void fill_column_bits(const Surface& surface, int x, int top, int bottom)
         std::uint8_t* byte = bytes + bit / 8;
         const unsigned mask = 0x80u >> (bit % 8);
         const std::size_t byte_stride = stride / 8;
-        for (int i = 0; i < count; ++i, byte += byte_stride) {
-            *byte = static_cast<std::uint8_t>(on ? *byte | mask : *byte & ~mask);
+        const auto write = [mask](std::uint8_t& target) {
+            target = static_cast<std::uint8_t>(on ? target | mask : target & ~mask);
+        };
+        // Four rows a pass: the writes are independent, and the processor overlaps them.
+        int i = 0;
+        for (; i + 4 <= count; i += 4, byte += 4 * byte_stride) {
+            write(byte[0]);
+            write(byte[byte_stride]);
+            write(byte[2 * byte_stride]);
+            write(byte[3 * byte_stride]);
+        }
+        for (; i < count; ++i, byte += byte_stride) {
+            write(*byte);
         }
         return;
     }
@@ -152,5 +181,31 @@ inline void fill_column(const Surface& surface, std::int64_t x, std::int64_t fro
 }
 
 }  // namespace renderer_detail
+
+inline renderer_detail::Surface LowLevelRenderer::surface() const {
+    // The far edges are summed in 64 bits, as is_point_in_clip_rect does, and the window is left
+    // empty (right < left) when the buffer or the clip rectangle has no pixel.
+    std::int64_t left = 0;
+    std::int64_t top = 0;
+    std::int64_t right = std::int64_t{width} - 1;
+    std::int64_t bottom = std::int64_t{height} - 1;
+    if (clipping_enabled) {
+        const std::int64_t clip_right = std::int64_t{clip_x} + clip_width - 1;
+        const std::int64_t clip_bottom = std::int64_t{clip_y} + clip_height - 1;
+        left = clip_x > 0 ? clip_x : 0;
+        top = clip_y > 0 ? clip_y : 0;
+        right = clip_right < right ? clip_right : right;
+        bottom = clip_bottom < bottom ? clip_bottom : bottom;
+    }
+    if (left > right || top > bottom) {
+        return {buffer, width, 0, 0, -1, -1};
+    }
+    return {buffer,
+            width,
+            static_cast<int>(left),
+            static_cast<int>(top),
+            static_cast<int>(right),
+            static_cast<int>(bottom)};
+}
 
 #endif  // RENDERER_DETAIL_SPANS_H
