@@ -69,11 +69,10 @@ void LowLevelRenderer::draw_rectangle(int x, int y, int w, int h, bool on) {
     // come, so a zero or negative size draws back across x or y.
     const int right = offset(x, w, 1);
     const int bottom = offset(y, h, 1);
-    const renderer_detail::Surface window = surface();
-    renderer_detail::fill_row(window, lower(x, right), upper(x, right), y, on);
-    renderer_detail::fill_row(window, lower(x, right), upper(x, right), bottom, on);
-    renderer_detail::fill_column(window, x, lower(y, bottom), upper(y, bottom), on);
-    renderer_detail::fill_column(window, right, lower(y, bottom), upper(y, bottom), on);
+    draw_line(x, y, right, y, on);
+    draw_line(x, bottom, right, bottom, on);
+    draw_line(x, y, x, bottom, on);
+    draw_line(right, y, right, bottom, on);
 }
 
 void LowLevelRenderer::draw_filled_rectangle(int x, int y, int w, int h, bool on) {
