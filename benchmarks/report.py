@@ -110,9 +110,8 @@ SPAN_TARGETS = [
 
 # Why each part of the tick costs what it does, for the part that comes out largest.
 DOMINANT_PART_REASONS = {
-    "scene": "it draws every filled shape pixel by pixel through set_pixel, and its two "
-    "filled discs test every point of their bounding squares (2601 and 6561 points, the larger "
-    "one through the clipping test as well); the two arcs measure each point's angle with atan2",
+    "scene": "it draws every shape of the demonstration scene: outlines pixel by pixel through "
+    "set_pixel, filled shapes as runs of bytes",
     "presentation": "it writes all 480000 bytes of the RGBA array whatever the picture holds",
     "text": "every glyph bit of the heading and the command line is tested and lit one pixel "
     "(or one scale x scale block) at a time",

@@ -255,7 +255,7 @@ Operation random_operation(Arguments& a) {
         }
         case 8: {
             const int cx = a.coordinate(), cy = a.coordinate(), rx = a.radius(),
-                      ry = a.between(0, 4) == 0 ? -a.radius() : a.radius();
+                      ry = a.between(0, 4) == 0 ? a.between(-60, 0) : a.radius();
             return {describe("draw_filled_ellipse", cx, cy, rx, ry, on),
                     (ry > 0 ? span(ry, 0) : 1) * span(2 * std::int64_t{rx}, -1),
                     [=](LowLevelRenderer& r) { r.draw_filled_ellipse(cx, cy, rx, ry, on); },
