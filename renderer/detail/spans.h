@@ -47,19 +47,30 @@ inline void fill_bits(std::uint8_t* bytes, std::size_t first, std::size_t last, 
         *tail = static_cast<std::uint8_t>(*tail & ~tail_mask);
     }
     // The bytes between: a row of the display is a few dozen bytes, too short for a call to
-    // memset to pay for itself, so such runs go eight bytes at a time; a block of whole rows
-    // is long enough for it.
-    std::uint8_t* byte = head + 1;
-    if (tail - byte >= 256) {
-        std::memset(byte, on ? 0xFF : 0x00, static_cast<std::size_t>(tail - byte));
-        return;
-    }
-    const std::uint64_t word = on ? ~std::uint64_t{0} : 0;
-    for (; tail - byte >= 8; byte += 8) {
-        std::memcpy(byte, &word, sizeof word);
-    }
-    for (; byte < tail; ++byte) {
-        *byte = static_cast<std::uint8_t>(word);
+    // memset to pay for itself, so such runs go sixteen bytes at a time, the last sixteen
+    // overlapping the ones before rather than leaving a remainder; a block of whole rows is
+    // long enough for memset.
+    std::uint8_t* const first_byte = head + 1;
+    const std::ptrdiff_t count = tail - first_byte;
+    const std::uint8_t fill = on ? 0xFF : 0x00;
+    if (count >= 256) {
+        std::memset(first_byte, fill, static_cast<std::size_t>(count));
+    } else if (count >= 16) {
+        std::uint8_t block[16];
+        std::memset(block, fill, sizeof block);
+        std::uint8_t* byte = first_byte;
+        for (; tail - byte > 16; byte += 16) {
+            std::memcpy(byte, block, sizeof block);
+        }
+        std::memcpy(tail - 16, block, sizeof block);
+    } else if (count >= 8) {
+        const std::uint64_t word = on ? ~std::uint64_t{0} : 0;
+        std::memcpy(first_byte, &word, sizeof word);
+        std::memcpy(tail - 8, &word, sizeof word);
+    } else {
+        for (std::uint8_t* byte = first_byte; byte < tail; ++byte) {
+            *byte = fill;
+        }
     }
 }
 
