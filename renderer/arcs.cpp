@@ -110,8 +110,11 @@ bool on_a_diagonal(Relation relation) {
     return relation == Relation::after_but_diagonal || relation == Relation::before_but_diagonal;
 }
 
-//
-// The renderer is taken by value, for the reason given in lines.cpp.
+// Draws the circle's pixels whose angle lies in [lo, hi] degrees, 0 <= lo <= hi <= 360. Along
+// an octant the angle only grows or only shrinks, so most octants lie wholly inside the range
+// or wholly outside it and cost no test at all; in the one or two that a bound crosses, each
+// pixel is placed against the bound with integers, and only the few that lie too near it are
+// measured with atan2. The renderer is taken by value, for the reason given in lines.cpp.
 void draw_arc_span(LowLevelRenderer renderer, int cx, int cy, int r, int lo, int hi, bool on) {
     if (r < 0) {
         return;
