@@ -68,7 +68,9 @@ Bound relate(int bound, int octant) {
 // scaled by 2^30; the rounding of the direction moves it by at most |dx| + |dy|. Beyond twice
 // that, the sign is certain and the angle at least 2^-30 radians from the bound, a million
 // times more than atan2 and the conversion of the bound can err, so the angle test would agree.
-Side side_of(const Bound& bound, int dx, int dy, bool diagonal) {
+// Forced inline: left to itself the compiler makes it a call, which costs a fifth of a small
+// arc's time.
+[[gnu::always_inline]] inline Side side_of(const Bound& bound, int dx, int dy, bool diagonal) {
     switch (bound.relation) {
         case Relation::all_after:
             return Side::after;
