@@ -70,13 +70,13 @@ void draw_ellipse_regions(LowLevelRenderer& renderer, int cx, int cy, int rx, in
     }
 }
 
-// The filled ellipse's rows. Wide holds the squares' products: 64 bits while both radii are at
-// most 46340 (every product then stays below 2^62 and their sum below 2^63), 128 beyond.
 // The run of row y between two columns given in either order.
 void fill_between(const renderer_detail::Surface& window, int a, int b, int y, bool on) {
     renderer_detail::fill_row(window, a < b ? a : b, a < b ? b : a, y, on);
 }
 
+// The filled ellipse's rows. Wide holds the squares' products: 64 bits while both radii are at
+// most 46340 (every product then stays below 2^62 and their sum below 2^63), 128 beyond.
 template <typename Wide>
 void fill_ellipse_rows(const renderer_detail::Surface& window, int cx, int cy, int rx, int ry,
                        bool on) {

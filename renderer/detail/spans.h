@@ -1,7 +1,7 @@
-// Runs of pixels written a byte at a time: the one way filled shapes, rows, columns and
-// rectangles reach the buffer. A run is cut once to the visible window (the buffer and the clip
-// rectangle), so it lights exactly the pixels that set_pixel would let through, one call per
-// pixel, in fewer steps.
+// Runs of pixels written whole bytes at a time, with masks at their ends: the one way filled
+// shapes, rows, columns and rectangles reach the buffer. A run is cut once to the visible
+// window (the buffer and the clip rectangle), so it lights exactly the pixels that set_pixel
+// would let through, one call per pixel, in fewer steps.
 #ifndef RENDERER_DETAIL_SPANS_H
 #define RENDERER_DETAIL_SPANS_H
 
@@ -15,8 +15,8 @@ namespace renderer_detail {
 
 // The buffer and the pixels a shape may change: columns left to right and rows top to bottom,
 // all inclusive, inside both the buffer and the clip rectangle. Empty when left > right or
-// top > bottom. Coordinates come in as 64-bit values, so that far edges such as x + w - 1 can be
-// passed exactly.
+// top > bottom. The runs below take their coordinates as 64-bit values, so that far edges such
+// as y + h - 1 can be passed exactly.
 struct Surface {
     std::uint8_t* bytes;
     int width;
