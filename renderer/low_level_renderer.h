@@ -3,11 +3,12 @@
 // Buffer format: pixel (x, y) is bit n = y * width + x, in byte n / 8 under the mask
 // 0x80 >> (n % 8). Rows are not aligned to bytes. A set bit is a lit pixel.
 //
-// Every shape and every character reaches the buffer through set_pixel, which drops pixels
-// outside the buffer first and outside the clipping rectangle second; invert_buffer and
-// clear_buffer write whole bytes, and the bitmaps are cut to the buffer and the clipping
-// rectangle once and then copied a byte at a time. The renderer never allocates, never throws
-// and owns nothing.
+// Every pixel a shape or character changes lies inside the buffer and inside the clipping
+// rectangle: single pixels go through set_pixel, which drops the others, and runs of pixels
+// (rows, columns, the spans of filled shapes) and the rows of bitmaps are cut to both once and
+// then written a byte or a word at a time, changing exactly the pixels set_pixel would. Only
+// invert_buffer and clear_buffer reach past that, to every byte. The renderer never allocates,
+// never throws and owns nothing.
 #ifndef RENDERER_LOW_LEVEL_RENDERER_H
 #define RENDERER_LOW_LEVEL_RENDERER_H
 
@@ -19,6 +20,10 @@
 
 #include "renderer/bitmap.h"
 #include "renderer/fonts.h"
+
+namespace renderer_detail {
+struct Surface;
+}  // namespace renderer_detail
 
 class LowLevelRenderer {
   public:
@@ -106,6 +111,10 @@ class LowLevelRenderer {
 
     // Draws length characters, or every character up to the NUL when length is until_nul.
     static constexpr std::size_t until_nul = static_cast<std::size_t>(-1);
+
+    // The buffer with the window of pixels that may change: the buffer cut by the clip rectangle
+    // (defined in renderer/detail/spans.h, for the sources that write runs).
+    inline renderer_detail::Surface surface() const;
     void draw_characters(int x, int y, const char* text, std::size_t length, int spacing);
 
     std::uint8_t* buffer;
