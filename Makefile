@@ -54,7 +54,8 @@ sanitize-tests:
 
 # The renderer installed alone (no SFML) into build/package-test/prefix, and a program outside
 # the tree (examples/consumer) built against it through CMake and through pkg-config; then the
-# emulator component installed too, and a tiny app (examples/emulator-consumer) run on it.
+# emulator component installed too, and the README's app (examples/hello) and the weather station
+# (examples/weather_station) built against it and checked headless.
 package-test:
 	@scripts/install-dependencies.sh run
 	@JOBS=$(JOBS) scripts/package-test.sh
