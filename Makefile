@@ -56,7 +56,8 @@ sanitize-tests:
 # The renderer installed alone (no SFML) into build/package-test/prefix, a program outside the
 # tree (examples/consumer) built against it through CMake and through pkg-config, and sources
 # written by font-import and image-import (built in $(BUILD_DIR), with SFML) compiled against it;
-# then the emulator component installed too, and a tiny app (examples/emulator-consumer) run on it.
+# then the emulator component installed too, and the README's app (examples/hello) and the
+# weather station (examples/weather_station) built against it and checked headless.
 package-test:
 	@scripts/install-dependencies.sh package run
 	@JOBS=$(JOBS) TOOLS_BUILD_DIR=$(BUILD_DIR) scripts/package-test.sh

@@ -100,7 +100,9 @@ int run(App& app, int argc, char** argv);
 }  // namespace emulator
 
 // A shared library loaded with display-emulator --app PATH exports these two functions. The
-// emulator destroys an app only through the library that created it.
+// emulator destroys an app only through the library that created it. Such a library links
+// LowLevelRenderer::emulator_interface (this header and the renderer), not the emulator, whose
+// loop is the loading program's.
 extern "C" emulator::App* emulator_create_app();
 extern "C" void emulator_destroy_app(emulator::App* app);
 

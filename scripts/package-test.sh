@@ -2,11 +2,12 @@
 # Builds the renderer alone (no SFML, no GoogleTest), installs it into a prefix under build/,
 # then builds and runs examples/consumer against that prefix twice: once through CMake's
 # find_package and once through pkg-config with a plain compiler command. Then installs the
-# renderer with the emulator component into a second prefix and builds and runs
-# examples/emulator-consumer, a tiny app, against it. Last, a font source written by font-import
-# and a picture source written by image-import (the tools taken from the main build,
-# TOOLS_BUILD_DIR, default build/) are compiled against the renderer's prefix alone and run
-# (tests/package/imported_sources.cpp).
+# renderer with the emulator component into a second prefix and builds against it the README's
+# app (examples/hello, a library for display-emulator --app) and the weather station
+# (examples/weather_station), each checked headless against its picture.
+# Last, a font source written by font-import and a picture source written by image-import (the
+# tools taken from the main build, TOOLS_BUILD_DIR, default build/) are compiled against the
+# renderer's prefix alone and run (tests/package/imported_sources.cpp).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,7 +18,7 @@ jobs=${JOBS:-$(nproc)}
 emulator_prefix=$PWD/$work/emulator-prefix
 
 rm -rf "$prefix" "$prefix.staging" "$work/consumer" "$work/consumer-pkg-config" "$work/imported"
-rm -rf "$emulator_prefix" "$work/emulator-consumer"
+rm -rf "$emulator_prefix" "$work/readme-app" "$work/hello" "$work/weather-station"
 cmake -S . -B "$work/library" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DDISPLAY_EMULATOR_HOST=OFF -DDISPLAY_EMULATOR_TESTS=OFF >/dev/null
 cmake --build "$work/library" -j "$jobs" >/dev/null
@@ -67,7 +68,8 @@ fi
 echo "package-test: find_package(LowLevelRenderer COMPONENTS emulator) from $emulator_prefix"
 cmake -S . -B "$work/emulator-library" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
     >/dev/null
-cmake --build "$work/emulator-library" -j "$jobs" --target emulator >/dev/null
+cmake --build "$work/emulator-library" -j "$jobs" --target emulator display-emulator >/dev/null
+display_emulator=$work/emulator-library/host/display-emulator
 for component in renderer emulator; do
     cmake --install "$work/emulator-library" --prefix "$emulator_prefix" \
         --component "$component" >/dev/null
@@ -78,18 +80,60 @@ if [ "$installed_headers" != "$expected_headers" ]; then
     echo "package-test: unexpected installed headers: $installed_headers" >&2
     exit 1
 fi
-cmake -S examples/emulator-consumer -B "$work/emulator-consumer" \
-    -DCMAKE_PREFIX_PATH="$emulator_prefix" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$work/emulator-consumer" -j "$jobs" >/dev/null
-picture="$work/emulator-consumer/refresh-3.pbm"
-printf 'typed' | "$work/emulator-consumer/emulator-consumer" --headless --ticks 3 --input - \
-    --save "$picture"
+
+# The README's app (examples/hello, as the README shows it): a shared library on the emulator's
+# interface alone, run by display-emulator --app on its own 250 x 122 panel.
+echo "package-test: the README's app (examples/hello) from $emulator_prefix"
+mkdir -p "$work/readme-app"
+# The first block of a language in the README's section "Your own screens".
+readme_block() {
+    awk -v fence="\`\`\`$1" '
+        /^## / { in_section = ($0 == "## Your own screens"); next }
+        in_section && !in_block && $0 == fence { in_block = 1; next }
+        in_block && $0 == "```" { exit }
+        in_block { print }
+    ' README.md
+}
+readme_block cpp >"$work/readme-app/hello.cpp"
+readme_block cmake >"$work/readme-app/CMakeLists.txt"
+for file in hello.cpp CMakeLists.txt; do
+    if ! diff -u "examples/hello/$file" "$work/readme-app/$file"; then
+        echo "package-test: the README's $file is not examples/hello/$file" >&2
+        exit 1
+    fi
+done
+cmake -S examples/hello -B "$work/hello" -DCMAKE_PREFIX_PATH="$emulator_prefix" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="-Wall -Wextra -Wpedantic -Werror" \
+    >/dev/null
+cmake --build "$work/hello" -j "$jobs" >/dev/null
+picture="$work/hello/refresh-3.pbm"
+printf 'typed' | "$display_emulator" --app "$work/hello/libhello.so" --headless --ticks 3 \
+    --input - --save "$picture"
 if [ "$(head -c 11 "$picture" | tr '\n' ' ')" != "P4 250 122 " ]; then
-    echo "package-test: the tiny app did not save its 250 x 122 picture" >&2
+    echo "package-test: the README's app did not save its 250 x 122 picture" >&2
     exit 1
 fi
-"$work/emulator-consumer/emulator-consumer" --headless --ticks 3 --input <(printf 'typed') \
-    --check "$picture"
+"$display_emulator" --app "$work/hello/libhello.so" --headless --ticks 3 \
+    --input <(printf 'typed') --check "$picture"
+status=0
+"$display_emulator" --app "$work/hello/libhello.so" --headless --ticks 3 \
+    --check "$picture" --diff "$work/hello/untyped.diff.png" 2>/dev/null || status=$?
+if [ "$status" != 1 ] || [ ! -s "$work/hello/untyped.diff.png" ]; then
+    echo "package-test: without the typed line the check gave status $status, not 1 and a diff" >&2
+    exit 1
+fi
+
+# The weather station (examples/weather_station): its executable checks its golden pictures
+# (the project's own ctest), and its library for --app is checked against the same golden.
+echo "package-test: the weather station (examples/weather_station) from $emulator_prefix"
+cmake -S examples/weather_station -B "$work/weather-station" \
+    -DCMAKE_PREFIX_PATH="$emulator_prefix" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$work/weather-station" -j "$jobs" >/dev/null
+ctest --test-dir "$work/weather-station" --output-on-failure >/dev/null
+"$display_emulator" --app "$work/weather-station/libweather.so" --headless --ticks 3 \
+    --input examples/weather_station/golden/commands.txt \
+    --check examples/weather_station/golden/after-commands.pbm \
+    --diff "$work/weather-station/library.diff.png" >/dev/null
 
 echo "package-test: sources written by font-import and image-import, against $prefix"
 tools=${TOOLS_BUILD_DIR:-build}

@@ -89,6 +89,20 @@ const char* sky_name(WeatherScreen::Sky sky) {
     return "";
 }
 
+// The text font's capitals are five rows high and its small letters three, too few for an s to
+// look like one, so the names are drawn in capitals.
+void draw_in_capitals(LowLevelRenderer& renderer, int x, int y, const char* text, int scale,
+                      int spacing) {
+    char capitals[WeatherScreen::max_city_length + 1];
+    std::size_t length = 0;
+    for (; text[length] != '\0' && length + 1 < sizeof capitals; ++length) {
+        const char c = text[length];
+        capitals[length] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    capitals[length] = '\0';
+    renderer.draw_string_scaled(x, y, capitals, scale, spacing);
+}
+
 constexpr const char* help = "Commands: temp N, city NAME, sky sunny|cloudy|rainy";
 
 // The icon's centre; the sun and the cloud fit in 140 x 130 pixels around it.
@@ -185,20 +199,22 @@ void WeatherScreen::draw(LowLevelRenderer& renderer, const char* typing) const {
 
     // The city, at three times the font's size, above a rule.
     renderer.set_font(&font_BMplain);
-    renderer.draw_string_scaled(16, 14, city_, 3, -1);
+    draw_in_capitals(renderer, 16, 14, city_, 3, 0);
     renderer.draw_line(8, 48, width - 9, 48, true);
 
-    // The reading: seven-segment digits nine times magnified, a degree ring and the unit. The
-    // widest, -40, ends at x = 250, left of the icon.
+    // The reading: seven-segment digits ten times magnified, centred on the icon's height, then
+    // a degree ring and the unit. The widest, -40, ends at x = 222, well left of the icon.
     char reading[8];
     Text(reading, sizeof reading).add(temperature_);
-    constexpr int scale = 9;
-    constexpr int advance = (6 + 1) * scale;
+    constexpr int scale = 10;
+    constexpr int advance = 6 * scale;
+    constexpr int digit_width = 4 * scale;  // the segments fill columns 0 to 3 of the cell
     const int reading_x = 16;
-    const int reading_y = 84;
+    const int reading_y = icon_y - 7 * scale / 2;
     renderer.set_font(&font_7linedigital);
-    renderer.draw_string_scaled(reading_x, reading_y, reading, scale, 1);
-    const int reading_end = reading_x + static_cast<int>(std::strlen(reading)) * advance - scale;
+    renderer.draw_string_scaled(reading_x, reading_y, reading, scale, 0);
+    const int reading_end =
+        reading_x + (static_cast<int>(std::strlen(reading)) - 1) * advance + digit_width;
     renderer.draw_circle(reading_end + 14, reading_y + 8, 7, true);
     renderer.draw_circle(reading_end + 14, reading_y + 8, 6, true);
     renderer.set_font(&font_BMplain);
@@ -214,7 +230,7 @@ void WeatherScreen::draw(LowLevelRenderer& renderer, const char* typing) const {
         draw_rain(renderer, icon_x, icon_y);
     }
     const char* name = sky_name(sky_);
-    renderer.draw_string_scaled(icon_x - static_cast<int>(std::strlen(name)) * 6, 196, name, 2, 0);
+    draw_in_capitals(renderer, icon_x - static_cast<int>(std::strlen(name)) * 6, 196, name, 2, 0);
 
     // The line being typed (its last 60 characters, then a cursor) and the status line.
     renderer.draw_line(8, 252, width - 9, 252, true);

@@ -20,7 +20,7 @@ class WeatherScreen {
 
     // One command line, as typed:
     //   temp N         the temperature in whole degrees Celsius, -40 to 60
-    //   city NAME      the city shown at the top, 1 to 16 characters (spaces allowed)
+    //   city NAME      the city shown at the top (in capitals), 1 to 16 characters (spaces allowed)
     //   sky WEATHER    sunny, cloudy or rainy
     // Words are separated by spaces. Returns whether the command was understood; either way the
     // status line says what became of it, and a command that is not understood changes nothing
