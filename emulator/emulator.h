@@ -90,8 +90,18 @@ class App {
     virtual std::int32_t refresh_period_ms() const { return 500; }
 };
 
+// How the picture drawn now reaches an e-paper panel (--refresh epaper): automatic lets the
+// emulator choose (full after every --full-every partial refreshes, or when more than
+// --full-share percent of the pixels change), full flashes the whole panel, partial changes
+// only the differing pixels. Called from App::draw, it applies to that picture only; without
+// --refresh epaper, in headless runs and in saved pictures it changes nothing.
+enum class Refresh : std::int32_t { automatic, full, partial };
+void request_refresh(Refresh kind);
+
 // Runs the app: parses the options of argv (--headless, --ticks N, --input FILE, --save PATH,
-// --save-every DIR, --check GOLDEN, --diff PATH, --scale N; --help describes them), checks every
+// --save-every DIR, --check GOLDEN, --diff PATH, --scale N, --look NAME, --pixel-grid,
+// --save-look, --refresh MODE, --flash-ms N, --full-every N, --full-share PERCENT, --record
+// OUT.gif; --help describes them), checks every
 // file they name, then runs the window (titled "0.5Hz Update Emulator") or the headless loop.
 // Returns the exit status for main: 0 done, 1 a picture differs from the golden or an error
 // while running, 2 bad input (one line on standard error, nothing written).
