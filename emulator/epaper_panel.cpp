@@ -16,8 +16,7 @@ EpaperPanel::EpaperPanel(emulator::DisplaySize size, EpaperSettings settings)
       before_(pixel_count_, 0),
       settled_(pixel_count_, 0) {}
 
-void EpaperPanel::show(const std::uint8_t* bits, std::int64_t now_ms,
-                       emulator::Refresh request) {
+void EpaperPanel::show(const std::uint8_t* bits, std::int64_t now_ms, emulator::Refresh request) {
     std::size_t changed = 0;
     for (std::size_t i = 0; i < pixel_count_; ++i) {
         changed += bit_at(bits, i) != (settled_[i] >= 128);
@@ -45,9 +44,10 @@ void EpaperPanel::show(const std::uint8_t* bits, std::int64_t now_ms,
 
 void EpaperPanel::levels_at(std::int64_t now_ms, std::uint8_t* levels) const {
     const std::int64_t since = now_ms - start_ms_;
-    const int step = last_full_ && settings_.flash_ms > 0
-                         ? static_cast<int>(std::min<std::int64_t>(3, since * 3 / settings_.flash_ms))
-                         : 3;
+    const int step =
+        last_full_ && settings_.flash_ms > 0
+            ? static_cast<int>(std::min<std::int64_t>(3, since * 3 / settings_.flash_ms))
+            : 3;
     for (std::size_t i = 0; i < pixel_count_; ++i) {
         switch (step) {
             case 0:

@@ -72,9 +72,9 @@ bool GifRecording::add(const std::uint8_t* bits, std::int64_t now_ms, std::strin
         }
         if (writer->file == nullptr) {
             failed_ = true;
-            reason = descriptor < 0 ? "cannot write the recording \"" + path_ + "\": " +
-                                          std::strerror(errno)
-                                    : giflib_reason(path_, error);
+            reason = descriptor < 0
+                         ? "cannot write the recording \"" + path_ + "\": " + std::strerror(errno)
+                         : giflib_reason(path_, error);
             return false;
         }
         writer_ = std::move(writer);
@@ -87,9 +87,8 @@ bool GifRecording::add(const std::uint8_t* bits, std::int64_t now_ms, std::strin
         }
         ColorMapObject* palette = GifMakeMapObject(palette_size, colours);
         EGifSetGifVersion(file, true);
-        const int screen =
-            EGifPutScreenDesc(file, size_.width * presentation_.scale,
-                              size_.height * presentation_.scale, 2, 0, palette);
+        const int screen = EGifPutScreenDesc(file, size_.width * presentation_.scale,
+                                             size_.height * presentation_.scale, 2, 0, palette);
         GifFreeMapObject(palette);
         // The application block that makes viewers play the frames in a loop.
         const unsigned char loop_forever[3] = {1, 0, 0};
@@ -115,10 +114,7 @@ bool GifRecording::add(const std::uint8_t* bits, std::int64_t now_ms, std::strin
     for (std::size_t i = 0; i < held_.size(); ++i) {
         const Rgb colour{rgba_[i * 4], rgba_[i * 4 + 1], rgba_[i * 4 + 2]};
         // The grid colour may equal the dark one; either index shows the same.
-        held_[i] = colour == look.dark     ? 0
-                   : colour == look.lit    ? 1
-                   : colour == look.grid   ? 2
-                                           : 3;
+        held_[i] = colour == look.dark ? 0 : colour == look.lit ? 1 : colour == look.grid ? 2 : 3;
     }
     held_ms_ = now_ms;
     holding_ = true;
@@ -137,10 +133,9 @@ bool GifRecording::write_held_frame(std::int64_t until_ms, std::string& reason) 
     const std::size_t length = EGifGCBToExtension(&control, extension);
     const int width = size_.width * presentation_.scale;
     const int height = size_.height * presentation_.scale;
-    bool written =
-        EGifPutExtension(file, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) !=
-            GIF_ERROR &&
-        EGifPutImageDesc(file, 0, 0, width, height, false, nullptr) != GIF_ERROR;
+    bool written = EGifPutExtension(file, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length),
+                                    extension) != GIF_ERROR &&
+                   EGifPutImageDesc(file, 0, 0, width, height, false, nullptr) != GIF_ERROR;
     for (int row = 0; written && row < height; ++row) {
         written = EGifPutLine(file, held_.data() + std::size_t(row) * std::size_t(width), width) !=
                   GIF_ERROR;

@@ -9,7 +9,7 @@ namespace {
 constexpr Look epaper_look{"epaper",        "dark ink (lit) on warm paper",
                            {38, 38, 44},    {232, 228, 216},
                            {218, 213, 200}, {180, 176, 166}};
-constexpr Look blue_oled_look{"oled-blue",   "sky-blue light (lit) on black",
+constexpr Look blue_oled_look{"oled-blue",    "sky-blue light (lit) on black",
                               {64, 176, 255}, {6, 8, 12},
                               {0, 0, 0},      {18, 20, 24}};
 constexpr Look white_oled_look{"oled-white",    "cool white light (lit) on black",

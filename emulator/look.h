@@ -26,8 +26,8 @@ struct Look {
 };
 
 // Today's white on black, the look of saved pictures unless --save-look asks otherwise.
-inline constexpr Look classic_look{
-    "classic", "white on black", {255, 255, 255}, {0, 0, 0}, {0, 0, 0}, {40, 40, 40}};
+inline constexpr Look classic_look{"classic", "white on black", {255, 255, 255},
+                                   {0, 0, 0}, {0, 0, 0},        {40, 40, 40}};
 
 // Every look by name, classic first.
 const Look* const* all_looks(std::size_t& count);

@@ -154,9 +154,6 @@ int Window::opening_scale() const {
 
 void Window::handle_events(WindowInput& input) {
     Parts& parts = *parts_;
-    if (parts.exposure.exposed()) {
-        parts.needs_drawing = true;
-    }
     sf::Event event;
     while (parts.window.pollEvent(event)) {
         int x = 0;
@@ -215,6 +212,11 @@ void Window::handle_events(WindowInput& input) {
             default:
                 break;
         }
+    }
+    // After the window library's own events: a lost X display is then found first on its
+    // connection, as it would be without the watch.
+    if (parts.exposure.exposed()) {
+        parts.needs_drawing = true;
     }
 }
 
