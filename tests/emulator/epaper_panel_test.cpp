@@ -56,8 +56,13 @@ TEST(EpaperPanel, AFullRefreshGoesToTheInverseThenAllLitThenAllDarkThenThePictur
     panel.show(&first, 1000, Refresh::automatic);
     EXPECT_TRUE(panel.last_was_full()) << "the first picture is always full";
     // From the blank panel: its inverse is all lit.
-    expect_steps(panel, {{1000, "####"}, {1099, "####"}, {1100, "####"}, {1200, "...."},
-                         {1299, "...."}, {1300, "##.."}, {5000, "##.."}});
+    expect_steps(panel, {{1000, "####"},
+                         {1099, "####"},
+                         {1100, "####"},
+                         {1200, "...."},
+                         {1299, "...."},
+                         {1300, "##.."},
+                         {5000, "##.."}});
     EXPECT_TRUE(panel.animating(1299));
     EXPECT_FALSE(panel.animating(1300));
 
@@ -91,8 +96,8 @@ TEST(EpaperPanel, PartialRefreshesChangeOnlyTheDifferingPixelsAndLeaveGhostsUnti
     panel.show(&picture, 3000, Refresh::full);
     std::vector<std::uint8_t> levels(4);
     panel.levels_at(3000, levels.data());
-    EXPECT_EQ(levels, (std::vector<std::uint8_t>{0, 255 - ghost_level, 255 - ghost_level,
-                                                 ghost_level}));
+    EXPECT_EQ(levels,
+              (std::vector<std::uint8_t>{0, 255 - ghost_level, 255 - ghost_level, ghost_level}));
     expect_steps(panel, {{3400, "#..#"}});
 }
 

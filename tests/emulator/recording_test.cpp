@@ -2,8 +2,8 @@
 // the real program, screenshot names, and which of the window library's lines are dropped.
 #include <gtest/gtest.h>
 
-#include <SFML/Graphics/Image.hpp>
 #include <sys/stat.h>
+#include <SFML/Graphics/Image.hpp>
 
 #include <cstdint>
 #include <ctime>
@@ -72,8 +72,8 @@ TEST(GifRecording, FramesKeepTheRealTimeBetweenRefreshesAtTheScaleAndLook) {
 TEST(GifRecording, AHeadlessRunRecordsEveryRefreshWithThePeriodAsDelay) {
     TemporaryFolder folder;
     const std::string gif_path = folder.file("demo.gif");
-    const ProgramResult run = run_program(
-        program, {"--headless", "--ticks", "4", "--record", gif_path, "--save", folder.file("last.png")});
+    const ProgramResult run = run_program(program, {"--headless", "--ticks", "4", "--record",
+                                                    gif_path, "--save", folder.file("last.png")});
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
     std::string reason;
@@ -112,8 +112,8 @@ TEST(SavedPictures, StayTheDisplaysOwnPixelsUnlessTheLookIsAskedFor) {
     TemporaryFolder folder;
     const std::string plain = folder.file("plain.png");
     const std::string looked = folder.file("looked.png");
-    const ProgramResult first = run_program(
-        program, {"--headless", "--ticks", "1", "--scale", "3", "--look", "epaper", "--save", plain});
+    const ProgramResult first = run_program(program, {"--headless", "--ticks", "1", "--scale", "3",
+                                                      "--look", "epaper", "--save", plain});
     ASSERT_EQ(first.status, 0) << first.errors;
     const ProgramResult second =
         run_program(program, {"--headless", "--ticks", "1", "--scale", "3", "--look", "epaper",
@@ -164,7 +164,8 @@ TEST(Screenshots, AreNamedByTheirTimeAndNeverOverwriteAnother) {
 TEST(WindowLibraryMessages, OnlyTheVerticalSyncNoticeIsDropped) {
     EXPECT_TRUE(is_window_library_notice("Setting vertical sync not supported"));
     EXPECT_FALSE(is_window_library_notice("Failed to create an OpenGL context for this window"));
-    EXPECT_FALSE(is_window_library_notice("Failed to load image \"x.png\". Reason: Unable to open file"));
+    EXPECT_FALSE(
+        is_window_library_notice("Failed to load image \"x.png\". Reason: Unable to open file"));
 }
 
 }  // namespace

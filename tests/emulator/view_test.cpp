@@ -79,8 +79,8 @@ TEST(View, PlacementAndPointerFollowTheWindowSize) {
         Placement expected;
     };
     const Case cases[] = {
-        {400, 300, {1, 0, 0}},        {1200, 900, {3, 0, 0}},    {1201, 899, {2, 200, 149}},
-        {655, 333, {1, 127, 16}},     {800, 600, {2, 0, 0}},     {300, 200, {1, -50, -50}},
+        {400, 300, {1, 0, 0}},      {1200, 900, {3, 0, 0}}, {1201, 899, {2, 200, 149}},
+        {655, 333, {1, 127, 16}},   {800, 600, {2, 0, 0}},  {300, 200, {1, -50, -50}},
         {1920, 1080, {3, 360, 90}},
     };
     for (const Case& c : cases) {
@@ -97,14 +97,13 @@ TEST(View, PlacementAndPointerFollowTheWindowSize) {
         bool inside;
         int x, y;
     };
-    const Point points[] = {{360, 90, true, 0, 0},    {362, 92, true, 0, 0},
-                            {363, 90, true, 1, 0},    {1559, 989, true, 399, 299},
-                            {359, 90, false, -1, 0},  {1560, 500, false, 400, 136}};
+    const Point points[] = {{360, 90, true, 0, 0},   {362, 92, true, 0, 0},
+                            {363, 90, true, 1, 0},   {1559, 989, true, 399, 299},
+                            {359, 90, false, -1, 0}, {1560, 500, false, 400, 136}};
     for (const Point& p : points) {
         int x = 0;
         int y = 0;
-        EXPECT_EQ(window_to_display(placement, {400, 300}, p.window_x, p.window_y, x, y),
-                  p.inside)
+        EXPECT_EQ(window_to_display(placement, {400, 300}, p.window_x, p.window_y, x, y), p.inside)
             << p.window_x << ", " << p.window_y;
         EXPECT_EQ(std::make_pair(x, y), std::make_pair(p.x, p.y)) << p.window_x;
     }

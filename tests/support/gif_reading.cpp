@@ -44,9 +44,9 @@ std::optional<GifAnimation> read_gif(const std::string& path, std::string& reaso
                                                 ? palette->Colors[index]
                                                 : GifColorType{0, 0, 0};
                 frame.pixels[std::size_t(where.Top + y) * std::size_t(animation.width) +
-                             std::size_t(where.Left + x)] =
-                    std::uint32_t(colour.Red) << 16 | std::uint32_t(colour.Green) << 8 |
-                    colour.Blue;
+                             std::size_t(where.Left + x)] = std::uint32_t(colour.Red) << 16 |
+                                                            std::uint32_t(colour.Green) << 8 |
+                                                            colour.Blue;
             }
         }
         animation.frames.push_back(std::move(frame));
