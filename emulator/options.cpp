@@ -76,14 +76,14 @@ std::string usage_text(const std::string& program, bool accepts_app_option) {
         "different\n"
         "  --diff PATH        where --check writes its difference picture (default "
         "GOLDEN.diff.png)\n"
-        "  --scale N          in the window, every display pixel N x N screen pixels (1 to 16; "
-        "at most what fits the desktop); a resized window takes the largest scale that fits\n"
+        "  --scale N          in the window, every display pixel N x N screen pixels (1 to 16, "
+        "at most what fits the desktop)\n"
         "  --look NAME        the panel's colours: " +
         look_names() +
         " (default classic)\n"
         "  --pixel-grid       a thin gap between display pixels, from scale 3 up\n"
         "  --save-look        PNG pictures (--save, --save-every, F12) at the window's scale and "
-        "look, not the display's own pixels white on black\n"
+        "look\n"
         "  --refresh MODE     instant (default) or epaper: full refreshes flash, partial ones "
         "leave a ghost (window only)\n"
         "  --flash-ms N       how long the flash of a full e-paper refresh lasts (default 400)\n"

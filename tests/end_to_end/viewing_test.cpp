@@ -1,11 +1,11 @@
 // The window as a user looks at it: zoomed and placed on a 1920 x 1080 desktop, resized by
 // hand, covered and uncovered, the screenshot key, and a recording ended by a signal.
-#include <gtest/gtest.h>
-#include <SFML/Graphics/Image.hpp>
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <SFML/Graphics/Image.hpp>
 
 #include <chrono>
 #include <cstdio>
@@ -80,10 +80,10 @@ class ViewingTest : public EmulatorTest {
                 const int dx = x - left;
                 const int dy = y - top;
                 const bool inside = dx >= 0 && dy >= 0 && dx < 200 * scale && dy < 100 * scale;
-                const std::uint32_t expected =
-                    !inside                                    ? packed(look.margin)
-                    : on_outline(dx / scale, dy / scale) ? packed(look.lit)
-                                                               : packed(look.dark);
+                const std::uint32_t expected = !inside ? packed(look.margin)
+                                               : on_outline(dx / scale, dy / scale)
+                                                   ? packed(look.lit)
+                                                   : packed(look.dark);
                 if (shot.at(x, y) != expected) {
                     return false;
                 }
@@ -123,8 +123,8 @@ TEST_F(ViewingTest, AtScaleThreeTheWindowIsCentredAndShowsThePictureInBlocksOfTh
     // The window is moved just after it is mapped.
     EXPECT_TRUE(wait_until([&](const Screenshot&) {
         return x_.position(window_) == std::make_pair(360, 90);
-    })) << "the window stays at " << x_.position(window_)->first << ", "
-        << x_.position(window_)->second;
+    })) << "the window stays at "
+        << x_.position(window_)->first << ", " << x_.position(window_)->second;
     const std::vector<std::uint8_t> normal = expected_tick_bits(false, "");
     const std::vector<std::uint8_t> inverted = expected_tick_bits(true, "");
     std::string difference = "no screenshot";
@@ -197,8 +197,8 @@ TEST_F(ViewingTest, AnUncoveredWindowShowsItsPictureAgainThoughTheAppDrawsNothin
     for (int round = 0; round < 3; ++round) {
         const WindowId cover = x_.cover(window_, 0xff0000);
         // Under the cover the window's pixels are gone (Xvfb keeps no backing store).
-        const bool covered = static_cast<bool>(
-            wait_until([&](const Screenshot& shot) { return !right(shot); }));
+        const bool covered =
+            static_cast<bool>(wait_until([&](const Screenshot& shot) { return !right(shot); }));
         x_.hide(cover);
         const std::optional<std::chrono::milliseconds> back = wait_until(right);
         ASSERT_TRUE(covered) << "round " << round << ": the cover never hid the picture";
