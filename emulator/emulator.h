@@ -80,7 +80,7 @@ class App {
     virtual void pointer([[maybe_unused]] int x, [[maybe_unused]] int y,
                          [[maybe_unused]] bool pressed) {}  // display coordinates
     // A key of the window pressed (pressed true) or released; terminal input reaches only the
-    // command line.
+    // command line. F12 is the emulator's screenshot key and does not come here.
     virtual void key([[maybe_unused]] Key key, [[maybe_unused]] bool pressed) {}
     // Asked once, before the first refresh: the panel's size (400 x 300 unless overridden; each
     // side 1 to 4096). A reloaded version (--app) must keep the size of the running one.
