@@ -17,6 +17,14 @@ EpaperPanel::EpaperPanel(emulator::DisplaySize size, EpaperSettings settings)
       settled_(pixel_count_, 0) {}
 
 void EpaperPanel::show(const std::uint8_t* bits, std::int64_t now_ms, emulator::Refresh request) {
+    // A panel busy with a flash takes no new refresh: the flash runs on and ends on the latest
+    // picture.
+    if (animating(now_ms)) {
+        for (std::size_t i = 0; i < pixel_count_; ++i) {
+            settled_[i] = bit_at(bits, i) ? 255 : 0;
+        }
+        return;
+    }
     std::size_t changed = 0;
     for (std::size_t i = 0; i < pixel_count_; ++i) {
         changed += bit_at(bits, i) != (settled_[i] >= 128);

@@ -24,7 +24,8 @@ class EpaperPanel {
   public:
     EpaperPanel(emulator::DisplaySize size, EpaperSettings settings);
 
-    // A new picture at now_ms. The first one is always a full refresh, as at power-on.
+    // A new picture at now_ms. The first one is always a full refresh, as at power-on; one that
+    // comes during a flash becomes the picture the flash ends on.
     void show(const std::uint8_t* bits, std::int64_t now_ms, emulator::Refresh request);
 
     // What the panel shows at now_ms (not before the last show): one byte a pixel, 0 dark to

@@ -70,6 +70,12 @@ TEST(EpaperPanel, AFullRefreshGoesToTheInverseThenAllLitThenAllDarkThenThePictur
     panel.show(&second, 2000, Refresh::full);
     EXPECT_TRUE(panel.last_was_full());
     expect_steps(panel, {{2000, "..##"}, {2100, "####"}, {2200, "...."}, {2300, "#.#."}});
+
+    // A picture that comes during a flash does not restart it: the flash ends on it.
+    std::uint8_t third = bits("...#");
+    panel.show(&first, 3000, Refresh::full);
+    panel.show(&third, 3150, Refresh::automatic);
+    expect_steps(panel, {{3150, "####"}, {3250, "...."}, {3300, "...#"}});
 }
 
 TEST(EpaperPanel, PartialRefreshesChangeOnlyTheDifferingPixelsAndLeaveGhostsUntilAFullOne) {
