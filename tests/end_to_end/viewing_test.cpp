@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <SFML/Graphics/Image.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -206,6 +207,26 @@ TEST_F(ViewingTest, AnUncoveredWindowShowsItsPictureAgainThoughTheAppDrawsNothin
         std::printf("uncovered window drawn again in %lld ms\n",
                     static_cast<long long>(back->count()));
     }
+    close_and_expect_clean_exit();
+}
+
+TEST_F(ViewingTest, AnEpaperRefreshFlashesAllLitThenAllDarkBeforeThePicture) {
+    EmulatorOptions options;
+    options.program = INPUT_ECHO_APP_PATH;
+    // A slow flash, so that each of its steps stays on the screen for a second.
+    options.arguments = {"--refresh", "epaper", "--flash-ms", "3000"};
+    start_emulator(options);
+    const auto all = [](std::uint32_t colour) {
+        return [colour](const Screenshot& shot) {
+            return std::all_of(shot.pixels.begin(), shot.pixels.end(),
+                               [colour](std::uint32_t pixel) { return pixel == colour; });
+        };
+    };
+    EXPECT_TRUE(wait_until(all(0xffffff))) << "the inverse of the blank panel, then all lit";
+    EXPECT_TRUE(wait_until(all(0x000000))) << "all dark";
+    EXPECT_TRUE(wait_until([](const Screenshot& shot) {
+        return shows_outline(shot, 200, 100, 1, 0, 0, classic_look);
+    })) << "the picture at the end of the flash";
     close_and_expect_clean_exit();
 }
 
