@@ -9,8 +9,8 @@ CMAKE_CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: all build run test unit-tests sanitize-tests format format-check deps-run deps-build
 .PHONY: deps-test deps-firmware package-test subproject-test run-test firmware-test firmware-size
-.PHONY: firmware-bench device-test device-check font-sheet font-comparison dither-sheet bench
-.PHONY: idle-cpu fuzz fuzz-smoke
+.PHONY: firmware-bench device-test device-check font-sheet font-comparison dither-sheet demo-gif
+.PHONY: bench idle-cpu fuzz fuzz-smoke
 
 all: build
 
@@ -108,6 +108,15 @@ dither-sheet: deps-run
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target dither-sheet
 	@mkdir -p docs
 	./$(BUILD_DIR)/tools/dither-sheet docs/dither-sheet.png docs/sphere.png
+
+# The animation in README.md: 18 refreshes of the demonstration (the inverted picture among
+# them) with a line typed in, recorded headless.
+demo-gif: deps-run
+	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target display-emulator
+	@mkdir -p docs
+	printf 'hello, panel' | ./$(BUILD_DIR)/host/display-emulator --headless --ticks 18 --input - \
+		--record docs/demo.gif
 
 # The picture in README.md of an X11 font imported by font-import beside a built-in font: the
 # build imports Debian's 5x7 (xfonts-base, from the test packages) and compiles it in.

@@ -4,12 +4,14 @@
 # nothing of ours. Each program runs alone under an Xvfb of its own, its standard input a pipe
 # that stays open and silent, and is measured from 2 s after its start (the window is open by
 # then) for IDLE_SECONDS (10) seconds: the on-processor time of all its threads, from
-# /proc/PID/task/*/schedstat. Mesa's software renderer draws on the program's own thread
-# (LP_NUM_THREADS=0), as in the end-to-end tests, so that the figure is that of the loop.
+# /proc/PID/task/*/schedstat. Mesa runs with its default settings, as users run it (its software
+# renderer spreads each frame over a worker thread per core), since what a user pays for is what
+# counts. The emulator draws only when its picture changes, twice a second here, while the bare
+# loop draws every pass.
 #
 # Usage: idle_cpu.sh EMULATOR BARE_LOOP [README]
 # With README, rewrites the table between <!-- idle:begin --> and <!-- idle:end -->.
-# Exits 1 when the emulator needs more than 1.1 times the bare loop's processor time.
+# Exits 1 when the emulator needs more than a fifth of the bare loop's processor time.
 set -euo pipefail
 
 emulator=$1
@@ -17,7 +19,7 @@ bare_loop=$2
 readme=${3:-}
 idle_seconds=${IDLE_SECONDS:-10}
 settle_seconds=2
-limit=1.1
+limit=0.2
 
 scratch=$(mktemp -d)
 xvfb_pid=
@@ -69,7 +71,7 @@ measure() {
     mkfifo "$scratch/quiet"
     # Held open for writing, so the program's input never ends and never has a byte.
     exec 4<>"$scratch/quiet"
-    LP_NUM_THREADS=0 "$1" <"$scratch/quiet" >/dev/null 2>"$scratch/program.log" &
+    env -u LP_NUM_THREADS "$1" <"$scratch/quiet" >/dev/null 2>"$scratch/program.log" &
     program_pid=$!
     sleep "$settle_seconds"
     if ! kill -0 "$program_pid" 2>/dev/null; then

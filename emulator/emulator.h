@@ -80,7 +80,7 @@ class App {
     virtual void pointer([[maybe_unused]] int x, [[maybe_unused]] int y,
                          [[maybe_unused]] bool pressed) {}  // display coordinates
     // A key of the window pressed (pressed true) or released; terminal input reaches only the
-    // command line.
+    // command line. F12 is the emulator's screenshot key and does not come here.
     virtual void key([[maybe_unused]] Key key, [[maybe_unused]] bool pressed) {}
     // Asked once, before the first refresh: the panel's size (400 x 300 unless overridden; each
     // side 1 to 4096). A reloaded version (--app) must keep the size of the running one.
@@ -90,8 +90,18 @@ class App {
     virtual std::int32_t refresh_period_ms() const { return 500; }
 };
 
+// How the picture drawn now reaches an e-paper panel (--refresh epaper): automatic lets the
+// emulator choose (full after every --full-every partial refreshes, or when more than
+// --full-share percent of the pixels change), full flashes the whole panel, partial changes
+// only the differing pixels. Called from App::draw, it applies to that picture only; without
+// --refresh epaper, in headless runs and in saved pictures it changes nothing.
+enum class Refresh : std::int32_t { automatic, full, partial };
+void request_refresh(Refresh kind);
+
 // Runs the app: parses the options of argv (--headless, --ticks N, --input FILE, --save PATH,
-// --save-every DIR, --check GOLDEN, --diff PATH, --scale N; --help describes them), checks every
+// --save-every DIR, --check GOLDEN, --diff PATH, --scale N, --look NAME, --pixel-grid,
+// --save-look, --refresh MODE, --flash-ms N, --full-every N, --full-share PERCENT, --record
+// OUT.gif; --help describes them), checks every
 // file they name, then runs the window (titled "0.5Hz Update Emulator") or the headless loop.
 // Returns the exit status for main: 0 done, 1 a picture differs from the golden or an error
 // while running, 2 bad input (one line on standard error, nothing written).

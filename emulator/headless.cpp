@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "emulator/gif_recording.h"
+
 namespace emulator {
 
 namespace {
@@ -34,15 +36,19 @@ int run_headless(Session& session, const RunSettings& settings) {
             const std::size_t count = read_full_pass(settings.input_descriptor, bytes, input_ended);
             session.handle_bytes(bytes, count);
         }
+        if (EndingOnSignal::requested() != 0) {
+            return 0;
+        }
         if (!session.refresh_if_due(now_ms)) {
             continue;
         }
-        if (!settings.save_every.empty()) {
-            std::string reason;
-            if (!save_refresh(session, settings.save_every, reason)) {
-                std::fprintf(stderr, "%s: %s\n", settings.program.c_str(), reason.c_str());
-                return 1;
-            }
+        std::string reason;
+        if ((!settings.save_every.empty() &&
+             !save_refresh(session, settings.save_every, reason, settings.saved_look)) ||
+            (settings.recording != nullptr &&
+             !settings.recording->add(session.bits(), now_ms, reason))) {
+            std::fprintf(stderr, "%s: %s\n", settings.program.c_str(), reason.c_str());
+            return 1;
         }
         if (session.tick() >= settings.ticks) {
             return 0;

@@ -11,6 +11,7 @@
 #include "emulator/options.h"
 #include "emulator/pbm_file.h"
 #include "emulator/presentation.h"
+#include "emulator/window_library_messages.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ bool write_png(const std::string& path, const RgbaImage& image, std::string& rea
     picture.create(static_cast<unsigned>(image.width), static_cast<unsigned>(image.height),
                    image.pixels.data());
     const std::string partial = partial_path(path);
+    const WindowLibraryHushed hushed;
     if (!picture.saveToFile(partial)) {
         std::remove(partial.c_str());
         reason = "cannot write the PNG file \"" + path + "\"";
@@ -109,6 +111,7 @@ bool read_bit_picture(const std::string& path, BitPicture& picture, std::string&
             reason = "cannot read \"" + path + "\": " + std::strerror(errno);
             return false;
         }
+        const WindowLibraryHushed hushed;
         if (!image.loadFromFile(path)) {
             reason = "\"" + path + "\" is not a PNG picture";
             return false;

@@ -1,10 +1,22 @@
 #include "emulator/loop.h"
 
+#include <csignal>
 #include <cstdio>
 
-#include "emulator/image_file.h"
+#include "emulator/picture_file.h"
 
 namespace emulator {
+
+namespace {
+
+// What the app asked for during the draw under way; the loop's one thread is the only user.
+Refresh requested_refresh = Refresh::automatic;
+
+}  // namespace
+
+void request_refresh(Refresh kind) {
+    requested_refresh = kind;
+}
 
 Session::Session(App& app, DisplaySize size, std::FILE* output)
     : app_(&app),
@@ -32,15 +44,48 @@ bool Session::refresh_if_due(std::int64_t now_ms) {
         return false;
     }
     const Frame frame{ticker_.tick(), now_ms, command_line_.text()};
+    requested_refresh = Refresh::automatic;
     app_->draw(renderer_, frame);
+    refresh_request_ = requested_refresh;
     return true;
 }
 
-bool save_refresh(const Session& session, const std::string& folder, std::string& reason) {
+bool save_refresh(const Session& session, const std::string& folder, std::string& reason,
+                  const Presentation* presentation) {
     char name[32];
     std::snprintf(name, sizeof name, "/tick-%06d.png", static_cast<int>(session.tick()));
-    return write_bit_picture(folder + name, session.bits(), session.size().width,
-                             session.size().height, reason);
+    return write_display_picture(folder + name, session.bits(), session.size(), presentation,
+                                 reason);
+}
+
+namespace {
+
+volatile std::sig_atomic_t ending_signal = 0;
+struct sigaction previous_interrupt {};
+struct sigaction previous_termination {};
+
+extern "C" void on_ending_request(int signal_number) {
+    ending_signal = signal_number;
+}
+
+}  // namespace
+
+EndingOnSignal::EndingOnSignal() {
+    struct sigaction action {};
+    action.sa_handler = on_ending_request;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, &previous_interrupt);
+    sigaction(SIGTERM, &action, &previous_termination);
+}
+
+EndingOnSignal::~EndingOnSignal() {
+    sigaction(SIGINT, &previous_interrupt, nullptr);
+    sigaction(SIGTERM, &previous_termination, nullptr);
+}
+
+int EndingOnSignal::requested() {
+    return ending_signal;
 }
 
 }  // namespace emulator

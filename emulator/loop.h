@@ -13,10 +13,13 @@
 
 #include "emulator/console.h"
 #include "emulator/emulator.h"
+#include "emulator/epaper_panel.h"
+#include "emulator/presentation.h"
 #include "emulator/refresh_tick.h"
 #include "renderer/low_level_renderer.h"
 
 class AppLibrary;
+class GifRecording;
 
 namespace emulator {
 
@@ -44,6 +47,10 @@ class Session {
     // True when the pass at now_ms refreshed the picture.
     bool refresh_if_due(std::int64_t now_ms);
 
+    // What the app asked for in its last draw (emulator::request_refresh).
+    Refresh refresh_request() const { return refresh_request_; }
+    std::int32_t period_ms() const { return ticker_.period_ms(); }
+
     std::int32_t tick() const { return ticker_.tick(); }
     DisplaySize size() const { return size_; }
     const std::uint8_t* bits() const { return bits_.data(); }
@@ -55,11 +62,14 @@ class Session {
     LowLevelRenderer renderer_;
     CommandLine command_line_;
     RefreshTicker ticker_;
+    Refresh refresh_request_ = Refresh::automatic;
 };
 
-// --save-every: DIR/tick-000001.png after the first refresh and so on. False with a one-line
-// reason when the file cannot be written.
-bool save_refresh(const Session& session, const std::string& folder, std::string& reason);
+// --save-every: DIR/tick-000001.png after the first refresh and so on, drawn with the
+// presentation when one is given (--save-look). False with a one-line reason when the file
+// cannot be written.
+bool save_refresh(const Session& session, const std::string& folder, std::string& reason,
+                  const Presentation* presentation = nullptr);
 
 // What a run needs besides the session: where input comes from, when to stop, what to write
 // on the way, and the library to reload (--app).
@@ -70,6 +80,21 @@ struct RunSettings {
     std::string save_every;     // a folder, or empty
     std::string app_path;       // the library behind the app, or empty
     std::unique_ptr<AppLibrary>* app_library = nullptr;
+    GifRecording* recording = nullptr;         // --record, or none
+    const Presentation* saved_look = nullptr;  // --save-look: how PNG pictures are drawn
+    bool epaper_refresh = false;               // --refresh epaper (the window only)
+    EpaperSettings epaper;
+};
+
+// SIGINT and SIGTERM end a run by its normal way out while this is alive, so that what it
+// writes (a recording) is complete; the signal number that asked, 0 for none.
+class EndingOnSignal {
+  public:
+    EndingOnSignal();
+    ~EndingOnSignal();
+    EndingOnSignal(const EndingOnSignal&) = delete;
+    EndingOnSignal& operator=(const EndingOnSignal&) = delete;
+    static int requested();
 };
 
 }  // namespace emulator

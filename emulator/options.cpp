@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "emulator/look.h"
+
 namespace emulator {
 
 namespace {
@@ -74,8 +76,24 @@ std::string usage_text(const std::string& program, bool accepts_app_option) {
         "different\n"
         "  --diff PATH        where --check writes its difference picture (default "
         "GOLDEN.diff.png)\n"
-        "  --scale N          in the window, every display pixel N x N screen pixels (1 to 16)\n"
-        "  --help             this text\n";
+        "  --scale N          in the window, every display pixel N x N screen pixels (1 to 16, "
+        "at most what fits the desktop)\n"
+        "  --look NAME        the panel's colours: " +
+        look_names() +
+        " (default classic)\n"
+        "  --pixel-grid       a thin gap between display pixels, from scale 3 up\n"
+        "  --save-look        PNG pictures (--save, --save-every, F12) at the window's scale and "
+        "look\n"
+        "  --refresh MODE     instant (default) or epaper: full refreshes flash, partial ones "
+        "leave a ghost (window only)\n"
+        "  --flash-ms N       how long the flash of a full e-paper refresh lasts (default 400)\n"
+        "  --full-every N     a full e-paper refresh after N partial ones (default 10)\n"
+        "  --full-share PCT   a full e-paper refresh when more than PCT % of the pixels change "
+        "(default 50)\n"
+        "  --record OUT.gif   every refresh as a frame of an animated GIF, at the scale and look\n"
+        "  --help             this text\n"
+        "In the window, F12 writes the display's picture to PROGRAM-YYYYMMDD-HHMMSS.png in the "
+        "current folder.\n";
     return text;
 }
 
@@ -85,7 +103,7 @@ std::string parse_options(int argc, char** argv, bool accepts_app_option, Option
         const std::string name = argv[i];
         const bool has_value = i + 1 < argc;
         const auto value = [&]() { return std::string(argv[++i]); };
-        const auto needs = [&](const char* what) { return name + " needs " + what; };
+        const auto needs = [&](const std::string& what) { return name + " needs " + what; };
 
         if (name == "--help" || name == "-h") {
             options.help = true;
@@ -104,8 +122,38 @@ std::string parse_options(int argc, char** argv, bool accepts_app_option, Option
                 return needs("a whole number from 1 to 16");
             }
             options.scale = static_cast<int>(scale);
+        } else if (name == "--flash-ms" || name == "--full-every" || name == "--full-share") {
+            const bool share = name == "--full-share";
+            const long low = name == "--full-every" ? 1 : 0;
+            const long high = share ? 100 : 60000;
+            long number = 0;
+            if (!has_value || !parse_whole_number(argv[++i], low, high, number)) {
+                return needs(share                    ? "a percentage from 0 to 100"
+                             : name == "--full-every" ? "a whole number from 1 to 60000"
+                                                      : "a whole number of milliseconds from 0 "
+                                                        "to 60000");
+            }
+            std::int32_t& target = name == "--flash-ms"     ? options.flash_ms
+                                   : name == "--full-every" ? options.full_every
+                                                            : options.full_share_pct;
+            target = static_cast<std::int32_t>(number);
+        } else if (name == "--look") {
+            if (!has_value || find_look(argv[i + 1]) == nullptr) {
+                return needs("one of " + look_names());
+            }
+            options.look = value();
+        } else if (name == "--refresh") {
+            const std::string mode = has_value ? argv[i + 1] : "";
+            if (mode != "instant" && mode != "epaper") {
+                return needs("instant or epaper");
+            }
+            options.epaper_refresh = value() == "epaper";
+        } else if (name == "--pixel-grid") {
+            options.pixel_grid = true;
+        } else if (name == "--save-look") {
+            options.save_look = true;
         } else if (name == "--input" || name == "--save" || name == "--save-every" ||
-                   name == "--check" || name == "--diff" ||
+                   name == "--check" || name == "--diff" || name == "--record" ||
                    (name == "--app" && accepts_app_option)) {
             if (!has_value || argv[i + 1][0] == '\0') {
                 return needs(name == "--save-every" ? "a folder" : "a file name");
@@ -115,6 +163,7 @@ std::string parse_options(int argc, char** argv, bool accepts_app_option, Option
                                   : name == "--save-every" ? options.save_every
                                   : name == "--check"      ? options.check
                                   : name == "--diff"       ? options.diff
+                                  : name == "--record"     ? options.record
                                                            : options.app;
             target = value();
         } else if (name.size() > 1 && name[0] == '-') {
@@ -140,6 +189,9 @@ std::string parse_options(int argc, char** argv, bool accepts_app_option, Option
     }
     if (!options.diff.empty() && !has_png_extension(options.diff)) {
         return "--diff needs a file name ending in .png";
+    }
+    if (!options.record.empty() && !ends_with_lower_case(options.record, ".gif")) {
+        return "--record needs a file name ending in .gif";
     }
     return "";
 }

@@ -18,7 +18,15 @@ struct Options {
     std::string check;       // the golden picture, .png or .pbm
     std::string diff;        // the difference picture, .png; empty: beside the golden
     int scale = 1;
-    std::string app;  // a shared library to load the app from (display-emulator only)
+    std::string look = "classic";  // a name of all_looks()
+    bool pixel_grid = false;
+    bool save_look = false;  // PNG pictures at the window's scale and look
+    bool epaper_refresh = false;
+    std::int32_t flash_ms = 400;
+    std::int32_t full_every = 10;
+    std::int32_t full_share_pct = 50;
+    std::string record;  // an animated GIF of every refresh
+    std::string app;     // a shared library to load the app from (display-emulator only)
 };
 
 constexpr int largest_scale = 16;

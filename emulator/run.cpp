@@ -4,24 +4,27 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <SFML/System/Err.hpp>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "emulator/app_library.h"
 #include "emulator/emulator.h"
+#include "emulator/gif_recording.h"
 #include "emulator/golden_check.h"
 #include "emulator/headless.h"
 #include "emulator/image_file.h"
 #include "emulator/loop.h"
 #include "emulator/options.h"
+#include "emulator/picture_file.h"
 #include "emulator/program.h"
 #include "emulator/standard_descriptors.h"
 #include "emulator/terminal.h"
+#include "emulator/window_library_messages.h"
 #include "emulator/window_run.h"
 
 namespace emulator {
@@ -135,9 +138,8 @@ int check_against_golden(const Session& session, const BitPicture& golden, const
 int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
     // Before anything opens a descriptor: a closed one would be handed out to the next open.
     open_closed_standard_descriptors();
-    // Our messages are one line each; SFML's own lines would add to them.
-    sf::err().rdbuf(nullptr);
     const std::string program = program_name(argc, argv);
+    route_window_library_messages(program);
     const auto usage_error = [&](const std::string& message) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), message.c_str());
         return usage_status;
@@ -177,15 +179,23 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
         (!options.check.empty() &&
          !can_write_file(options.diff.empty() ? default_diff_path(options.check) : options.diff,
                          reason)) ||
-        (!options.save_every.empty() && !can_write_into_folder(options.save_every, reason))) {
+        (!options.save_every.empty() && !can_write_into_folder(options.save_every, reason)) ||
+        (!options.record.empty() && !can_write_file(options.record, reason))) {
         return usage_error(reason);
     }
+    Presentation presentation;
+    presentation.scale = options.scale;
+    presentation.look = *find_look(options.look);
+    presentation.pixel_grid = options.pixel_grid;
     RunSettings settings;
     settings.program = program;
     settings.ticks = options.ticks;
     settings.save_every = options.save_every;
     settings.app_path = options.app;
     settings.app_library = library ? &library : nullptr;
+    settings.saved_look = options.save_look ? &presentation : nullptr;
+    settings.epaper_refresh = options.epaper_refresh;
+    settings.epaper = EpaperSettings{options.flash_ms, options.full_every, options.full_share_pct};
     if (!options.input.empty()) {
         settings.input_descriptor = open_input(options.input, reason);
         if (settings.input_descriptor < 0) {
@@ -196,20 +206,40 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
     }
 
     Session session(*app, size, stdout);
+    std::unique_ptr<GifRecording> recording;
+    if (!options.record.empty()) {
+        recording = std::make_unique<GifRecording>(options.record, size, presentation);
+        settings.recording = recording.get();
+    }
     int status = 0;
-    if (options.headless) {
-        status = run_headless(session, settings);
-    } else {
+    int ending_signal = 0;
+    {
         // Character mode only while the terminal types into the command line.
-        TerminalCharacterMode terminal(options.input.empty() ? STDIN_FILENO : -1);
-        status = run_in_window(session, settings, Presentation{options.scale}, terminal);
+        TerminalCharacterMode terminal(options.input.empty() && !options.headless ? STDIN_FILENO
+                                                                                  : -1);
+        // Installed after the terminal's handlers, so that an interrupted recording still ends
+        // by the normal way out, which puts the terminal back too.
+        std::optional<EndingOnSignal> ending_on_signal;
+        if (recording) {
+            ending_on_signal.emplace();
+        }
+        status = options.headless ? run_headless(session, settings)
+                                  : run_in_window(session, settings, presentation, terminal);
         terminal.restore();
+        ending_signal = EndingOnSignal::requested();
+    }
+    if (recording && !recording->finish(session.period_ms(), reason)) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), reason.c_str());
+        status = status == 0 ? 1 : status;
+    }
+    if (ending_signal != 0) {
+        return 128 + ending_signal;
     }
     if (status != 0) {
         return status;
     }
     if (!options.save.empty() &&
-        !write_bit_picture(options.save, session.bits(), size.width, size.height, reason)) {
+        !write_display_picture(options.save, session.bits(), size, settings.saved_look, reason)) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), reason.c_str());
         return 1;
     }

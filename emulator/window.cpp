@@ -2,7 +2,8 @@
 
 #include <SFML/Graphics.hpp>
 
-#include <cmath>
+#include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "emulator/window_system.h"
@@ -64,19 +65,34 @@ emulator::Key key_of(sf::Keyboard::Key code) {
 struct Window::Parts {
     emulator::DisplaySize size{};
     Presentation presentation;
+    Placement placement;
+    int width = 0;
+    int height = 0;
     sf::RenderWindow window;
     sf::Texture texture;
     sf::Sprite sprite;
+    std::vector<std::uint8_t> levels;
     std::vector<std::uint8_t> rgba;
+    ExposureWatch exposure;
+    bool needs_drawing = true;
     int buttons_held = 0;
 
-    // Window pixels to display pixels through the window's view, so a window the user has
-    // resized still maps to the right display pixel.
     bool display_point(int window_x, int window_y, int& x, int& y) const {
-        const sf::Vector2f point = window.mapPixelToCoords({window_x, window_y});
-        x = static_cast<int>(std::floor(point.x / presentation.scale));
-        y = static_cast<int>(std::floor(point.y / presentation.scale));
-        return x >= 0 && y >= 0 && x < size.width && y < size.height;
+        return window_to_display(placement, size, window_x, window_y, x, y);
+    }
+
+    // The window's pixels one to one, whatever its size: the picture is placed by us.
+    void take_size(int new_width, int new_height) {
+        width = new_width;
+        height = new_height;
+        window.setView(sf::View(
+            sf::FloatRect(0.f, 0.f, static_cast<float>(width), static_cast<float>(height))));
+        placement = place_picture(size, width, height);
+        rgba.assign(std::size_t(width) * std::size_t(height) * 4, 0);
+        texture.create(static_cast<unsigned>(width), static_cast<unsigned>(height));
+        texture.setSmooth(false);
+        sprite.setTexture(texture, true);
+        needs_drawing = true;
     }
 };
 
@@ -96,23 +112,44 @@ bool Window::open(emulator::DisplaySize size, Presentation presentation, const s
     Parts& parts = *parts_;
     parts.size = size;
     parts.presentation = presentation;
-    const unsigned scale = static_cast<unsigned>(presentation.scale);
-    parts.window.create(sf::VideoMode(static_cast<unsigned>(size.width) * scale,
-                                      static_cast<unsigned>(size.height) * scale, 32),
-                        sf::String(window_title), sf::Style::Default, sf::ContextSettings());
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    const int desktop_width = static_cast<int>(desktop.width);
+    const int desktop_height = static_cast<int>(desktop.height);
+    int scale = presentation.scale;
+    if (desktop_width > 0 && desktop_height > 0 &&
+        (size.width * scale > desktop_width || size.height * scale > desktop_height)) {
+        const int fitting = fitting_scale(size, desktop_width, desktop_height);
+        if (fitting < scale) {
+            std::fprintf(stderr,
+                         "%s: --scale %d needs a %d x %d window, larger than the %d x %d "
+                         "desktop; scale %d instead\n",
+                         program.c_str(), scale, size.width * scale, size.height * scale,
+                         desktop_width, desktop_height, fitting);
+            scale = fitting;
+        }
+    }
+    parts.presentation.scale = scale;
+    const int width = size.width * scale;
+    const int height = size.height * scale;
+    parts.window.create(
+        sf::VideoMode(static_cast<unsigned>(width), static_cast<unsigned>(height), 32),
+        sf::String(window_title), sf::Style::Default, sf::ContextSettings());
     if (!parts.window.isOpen()) {
         reason = "the window system refused it";
         return false;
     }
-    parts.rgba.assign(std::size_t(size.width) * std::size_t(size.height) * 4, 0);
-    parts.texture.create(static_cast<unsigned>(size.width), static_cast<unsigned>(size.height));
-    parts.texture.setSmooth(false);
-    parts.sprite.setTexture(parts.texture, true);
-    parts.sprite.setScale(static_cast<float>(scale), static_cast<float>(scale));
-    // Until the first refresh the display shows dark pixels rather than whatever creation left.
-    std::vector<std::uint8_t> dark((std::size_t(size.width) * std::size_t(size.height) + 7) / 8, 0);
-    show(dark.data());
+    // SFML centres a new window on a square of the screen's width; placed by us, it opens in
+    // the middle of the desktop.
+    parts.window.setPosition(sf::Vector2i(std::max(0, (desktop_width - width) / 2),
+                                          std::max(0, (desktop_height - height) / 2)));
+    parts.exposure.watch(static_cast<unsigned long>(parts.window.getSystemHandle()));
+    parts.levels.assign(std::size_t(size.width) * std::size_t(size.height), 0);
+    parts.take_size(width, height);
     return true;
+}
+
+int Window::opening_scale() const {
+    return parts_->presentation.scale;
 }
 
 void Window::handle_events(WindowInput& input) {
@@ -124,6 +161,15 @@ void Window::handle_events(WindowInput& input) {
         switch (event.type) {
             case sf::Event::Closed:
                 input.close_requested();
+                break;
+            case sf::Event::Resized:
+                if (event.size.width > 0 && event.size.height > 0) {
+                    parts.take_size(static_cast<int>(event.size.width),
+                                    static_cast<int>(event.size.height));
+                }
+                break;
+            case sf::Event::GainedFocus:
+                parts.needs_drawing = true;
                 break;
             case sf::Event::TextEntered:
                 // The Delete key comes as a key press below; its character 127 is not taken
@@ -167,17 +213,38 @@ void Window::handle_events(WindowInput& input) {
                 break;
         }
     }
+    // After the window library's own events: a lost X display is then found first on its
+    // connection, as it would be without the watch.
+    if (parts.exposure.exposed()) {
+        parts.needs_drawing = true;
+    }
+}
+
+void Window::show_levels(const std::uint8_t* levels) {
+    Parts& parts = *parts_;
+    if (std::equal(parts.levels.begin(), parts.levels.end(), levels)) {
+        return;
+    }
+    std::copy(levels, levels + parts.levels.size(), parts.levels.begin());
+    parts.needs_drawing = true;
 }
 
 void Window::show(const std::uint8_t* bits) {
     Parts& parts = *parts_;
-    expand_bits_to_rgba(bits, parts.rgba.data(),
-                        std::size_t(parts.size.width) * std::size_t(parts.size.height));
-    parts.texture.update(parts.rgba.data());
+    std::vector<std::uint8_t> levels(parts.levels.size());
+    expand_bits_to_levels(bits, levels.data(), levels.size());
+    show_levels(levels.data());
 }
 
 void Window::present() {
     Parts& parts = *parts_;
+    if (!parts.needs_drawing) {
+        return;
+    }
+    parts.needs_drawing = false;
+    compose_window(parts.levels.data(), parts.size, parts.presentation, parts.placement,
+                   parts.width, parts.height, parts.rgba.data());
+    parts.texture.update(parts.rgba.data());
     parts.window.clear(sf::Color(0, 0, 0, 255));
     parts.window.draw(parts.sprite, sf::RenderStates::Default);
     parts.window.display();

@@ -49,3 +49,31 @@ void end_in_one_line_when_the_window_system_is_lost(const std::string& program) 
     std::snprintf(program_name, sizeof program_name, "%s", program.c_str());
     XSetIOErrorHandler(on_lost_window_system);
 }
+
+ExposureWatch::~ExposureWatch() {
+    if (display_ != nullptr) {
+        XCloseDisplay(display_);
+    }
+}
+
+bool ExposureWatch::watch(unsigned long window) {
+    display_ = XOpenDisplay(nullptr);
+    if (display_ == nullptr) {
+        return false;
+    }
+    // Each client has an event mask of its own on a window, so this leaves the window
+    // library's selection alone.
+    XSelectInput(display_, window, ExposureMask);
+    XFlush(display_);
+    return true;
+}
+
+bool ExposureWatch::exposed() {
+    bool any = false;
+    while (display_ != nullptr && XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        any = any || event.type == Expose;
+    }
+    return any;
+}

@@ -33,3 +33,21 @@ class WindowSystemProbe {
 void end_in_one_line_when_the_window_system_is_lost(const std::string& program);
 
 #endif  // EMULATOR_WINDOW_SYSTEM_H
+
+// Expose events of a window made by the window library, which itself ignores them: on a
+// connection of our own, so that a window uncovered by another can be drawn again at once.
+class ExposureWatch {
+  public:
+    ExposureWatch() = default;
+    ~ExposureWatch();
+    ExposureWatch(const ExposureWatch&) = delete;
+    ExposureWatch& operator=(const ExposureWatch&) = delete;
+
+    // Starts watching the X window; false when the display cannot be reached.
+    bool watch(unsigned long window);
+    // Whether any part of the window was exposed since the last call.
+    bool exposed();
+
+  private:
+    _XDisplay* display_ = nullptr;
+};

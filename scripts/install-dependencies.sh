@@ -21,11 +21,11 @@ clang_fuzzer_runtime() {
 
 packages_for() {
     case "$1" in
-        run) echo cmake make g++ pkg-config libsfml-dev libx11-dev zlib1g-dev ;;
-        build) echo cmake make g++ pkg-config libsfml-dev libx11-dev zlib1g-dev libgtest-dev ;;
-        test) echo cmake make g++ g++-multilib pkg-config libsfml-dev libx11-dev zlib1g-dev libxtst-dev libgtest-dev xvfb xauth clang-format xfonts-base xfonts-utils pcf2bdf ;;
+        run) echo cmake make g++ pkg-config libsfml-dev libx11-dev zlib1g-dev libgif-dev ;;
+        build) echo cmake make g++ pkg-config libsfml-dev libx11-dev zlib1g-dev libgif-dev libgtest-dev ;;
+        test) echo cmake make g++ g++-multilib pkg-config libsfml-dev libx11-dev zlib1g-dev libgif-dev libxtst-dev libgtest-dev xvfb xauth clang-format xfonts-base xfonts-utils pcf2bdf ;;
         package) echo cmake make g++ pkg-config ;;
-        bench) echo cmake make g++ pkg-config libsfml-dev libx11-dev libbenchmark-dev xvfb xauth python3 ;;
+        bench) echo cmake make g++ pkg-config libsfml-dev libx11-dev libgif-dev libbenchmark-dev xvfb xauth python3 ;;
         fuzz) echo clang "$(clang_fuzzer_runtime)" ;;
         firmware) echo gcc-arm-none-eabi libstdc++-arm-none-eabi-newlib binutils-arm-none-eabi qemu-system-arm ;;
         *) echo "install-dependencies.sh: unknown group '$1'" >&2; exit 2 ;;

@@ -68,6 +68,13 @@ TEST(CommandLine, BadInputGetsOneLineStatusTwoAndWritesNothing) {
         {{"--scale", "0"}, "--scale needs a whole number from 1 to 16"},
         {{"--scale", "17"}, "--scale needs a whole number from 1 to 16"},
         {{"--scale", "1.5"}, "--scale needs a whole number from 1 to 16"},
+        {{"--look", "amber"}, "--look needs one of classic|epaper|oled-blue|oled-white|lcd-green"},
+        {{"--look"}, "--look needs one of"},
+        {{"--refresh", "slow"}, "--refresh needs instant or epaper"},
+        {{"--flash-ms", "60001"}, "--flash-ms needs a whole number of milliseconds"},
+        {{"--full-every", "0"}, "--full-every needs a whole number from 1"},
+        {{"--full-share", "101"}, "--full-share needs a percentage from 0 to 100"},
+        {{"--headless", "--ticks", "1", "--record"}, "--record needs a file name"},
         {{"--headless", "--ticks", "1", "--input", "{dir}/missing.txt"},
          "cannot read the input \"{dir}/missing.txt\""},
         {{"--headless", "--ticks", "1", "--input", "{dir}"}, "it is a folder"},
@@ -121,7 +128,9 @@ TEST(CommandLine, HelpListsEveryOptionOnALineOfItsOwn) {
     EXPECT_EQ(result.errors, "");
     for (const char* option :
          {"--app PATH", "--headless", "--ticks N", "--input FILE", "--save PATH",
-          "--save-every DIR", "--check GOLDEN", "--diff PATH", "--scale N", "--help"}) {
+          "--save-every DIR", "--check GOLDEN", "--diff PATH", "--scale N", "--look NAME",
+          "--pixel-grid", "--save-look", "--refresh MODE", "--flash-ms N", "--full-every N",
+          "--full-share PCT", "--record OUT.gif", "--help"}) {
         EXPECT_NE(result.output.find("\n  " + std::string(option) + " "), std::string::npos)
             << option;
     }
@@ -141,6 +150,10 @@ TEST(CommandLine, GoodCommandLinesRunToTheirEnd) {
         {{"--headless", "--ticks", "3", "--save-every", "{dir}"},
          {"tick-000001.png", "tick-000002.png", "tick-000003.png"}},
         {{"--headless", "--ticks", "1", "--input", "{dir}/typed.txt"}, {}},
+        {{"--headless", "--ticks", "2", "--look", "lcd-green", "--pixel-grid", "--refresh",
+          "epaper", "--flash-ms", "0", "--full-every", "1", "--full-share", "0", "--record",
+          "{dir}/a.GIF"},
+         {"a.GIF"}},
     };
     for (const GoodCase& test : cases) {
         TemporaryFolder folder;

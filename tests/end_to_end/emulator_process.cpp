@@ -106,6 +106,7 @@ bool EmulatorProcess::start(const EmulatorOptions& options, std::string& error) 
     }
     arguments.push_back(nullptr);
     const bool closed = options.standard_descriptors_closed;
+    const std::string working_directory = options.working_directory;
 
     pid_ = fork();
     if (pid_ == 0) {
@@ -119,6 +120,9 @@ bool EmulatorProcess::start(const EmulatorOptions& options, std::string& error) 
         dup2(error_pipe[1], STDERR_FILENO);
         for (int fd = closed ? 0 : STDERR_FILENO + 1; fd < 1024; ++fd) {
             close(fd);
+        }
+        if (!working_directory.empty() && chdir(working_directory.c_str()) != 0) {
+            _exit(127);
         }
         execve(program.c_str(), arguments.data(), environment.data());
         _exit(127);

@@ -208,3 +208,41 @@ void XDisplay::move(WindowId window, int x, int y) {
     XMoveWindow(display_, window, x, y);
     XSync(display_, False);
 }
+
+void XDisplay::resize(WindowId window, int width, int height) {
+    XResizeWindow(display_, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(display_, False);
+}
+
+std::optional<std::pair<int, int>> XDisplay::position(WindowId window) {
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y,
+                               &child)) {
+        return std::nullopt;
+    }
+    return std::make_pair(x, y);
+}
+
+WindowId XDisplay::cover(WindowId window, std::uint32_t colour) {
+    const std::optional<std::pair<int, int>> where = position(window);
+    const std::optional<std::pair<int, int>> extent = size(window);
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = colour;
+    // No window manager would place it anywhere else, and none runs under Xvfb anyway.
+    attributes.override_redirect = True;
+    const Window cover =
+        XCreateWindow(display_, DefaultRootWindow(display_), where ? where->first : 0,
+                      where ? where->second : 0, extent ? static_cast<unsigned>(extent->first) : 1,
+                      extent ? static_cast<unsigned>(extent->second) : 1, 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWBackPixel | CWOverrideRedirect, &attributes);
+    XMapRaised(display_, cover);
+    XSync(display_, False);
+    return cover;
+}
+
+void XDisplay::hide(WindowId cover) {
+    XDestroyWindow(display_, cover);
+    XSync(display_, False);
+}

@@ -59,6 +59,15 @@ class XDisplay {
 
     // Moves the window on the screen, as a window manager would.
     void move(WindowId window, int x, int y);
+    // Resizes it, as a user dragging its corner.
+    void resize(WindowId window, int width, int height);
+    // Where its top-left corner is on the screen.
+    std::optional<std::pair<int, int>> position(WindowId window);
+
+    // A plain window of one colour (0xRRGGBB) over the whole of `window`, mapped and drawn,
+    // as another program's window covering it; hide() takes it away again, uncovering it.
+    WindowId cover(WindowId window, std::uint32_t colour);
+    void hide(WindowId cover);
 
   private:
     std::optional<std::string> title_of(WindowId window);

@@ -50,7 +50,7 @@ bool XvfbServer::start(std::string& error) {
         dup2(log_fd, STDOUT_FILENO);
         dup2(log_fd, STDERR_FILENO);
         close(number_pipe[0]);
-        execlp("Xvfb", "Xvfb", "-displayfd", number_fd.c_str(), "-screen", "0", "640x480x24",
+        execlp("Xvfb", "Xvfb", "-displayfd", number_fd.c_str(), "-screen", "0", screen_.c_str(),
                "-nolisten", "tcp", static_cast<char*>(nullptr));
         _exit(127);
     }
