@@ -18,7 +18,8 @@ const FontTable* find_builtin_font(const char* name) {
     }
     constexpr const char prefix[] = "font_";
     for (const BuiltinFont& font : builtin_fonts) {
-        if (std::strcmp(font.name, name) == 0 || std::strcmp(font.name + sizeof prefix - 1, name) == 0) {
+        if (std::strcmp(font.name, name) == 0 ||
+            std::strcmp(font.name + sizeof prefix - 1, name) == 0) {
             return font.table;
         }
     }
