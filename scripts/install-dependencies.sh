@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a make target needs, and only those that are missing.
-# Usage: install-dependencies.sh GROUP...   (groups: build, test, bench, fuzz, firmware)
+# Usage: install-dependencies.sh GROUP...   (groups: build, test, bench, fuzz, firmware, web)
 set -euo pipefail
 
 packages_for() {
@@ -10,6 +10,13 @@ packages_for() {
         bench) echo cmake make g++ pkg-config libsfml-dev libx11-dev libbenchmark-dev xvfb xauth python3 ;;
         fuzz) echo clang libclang-rt-14-dev ;;
         firmware) echo gcc-arm-none-eabi libstdc++-arm-none-eabi-newlib binutils-arm-none-eabi ;;
+        # The browser build and its test: puppeteer-core comes from npm (tests/web), the browser
+        # it drives from Debian. A node that brings its own npm (as NodeSource's does) conflicts
+        # with Debian's npm package, so that is wanted only when there is no npm yet.
+        web)
+            echo cmake make emscripten chromium nodejs
+            command -v npm >/dev/null || echo npm
+            ;;
         *) echo "install-dependencies.sh: unknown group '$1'" >&2; exit 2 ;;
     esac
 }

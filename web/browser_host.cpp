@@ -53,9 +53,8 @@ BrowserSession* session = nullptr;
 }  // namespace
 
 // Defined in web/browser_page.js, which is part of every app's module.
-EM_JS(void, browser_page_start, (int width, int height, const std::uint8_t* rgba), {
-    browserPage.start(width, height, rgba);
-});
+EM_JS(void, browser_page_start, (int width, int height, const std::uint8_t* rgba),
+      { browserPage.start(width, height, rgba); });
 EM_JS(void, browser_page_present, (std::int32_t tick), { browserPage.present(tick); });
 
 namespace {
@@ -98,7 +97,9 @@ EMSCRIPTEN_KEEPALIVE void browser_host_type(int byte) {
     }
 }
 
-EMSCRIPTEN_KEEPALIVE const char* browser_host_line() { return session->line.text(); }
+EMSCRIPTEN_KEEPALIVE const char* browser_host_line() {
+    return session->line.text();
+}
 
 EMSCRIPTEN_KEEPALIVE void browser_host_pointer(int x, int y, int pressed) {
     session->app.pointer(x, y, pressed != 0);
@@ -108,5 +109,7 @@ EMSCRIPTEN_KEEPALIVE void browser_host_key(const char* code, int pressed) {
     session->app.key(key_of_code(code), pressed != 0);
 }
 
-EMSCRIPTEN_KEEPALIVE std::int32_t browser_host_tick() { return session->tick; }
+EMSCRIPTEN_KEEPALIVE std::int32_t browser_host_tick() {
+    return session->tick;
+}
 }

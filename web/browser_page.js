@@ -190,6 +190,8 @@ var browserPage = (function () {
       const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgbaPointer, width * height * 4);
       context.putImageData(new ImageData(pixels, width, height), 0, 0);
       canvas.dataset.tick = String(tick);
+      document.getElementById('status').textContent =
+        `${width} \u00d7 ${height} pixels, shown at ${canvas.dataset.scale}\u00d7, refresh ${tick}`;
     },
   };
 })();

@@ -13,11 +13,11 @@ struct NamedKey {
 };
 
 constexpr NamedKey named_keys[] = {
-    {"Space", Key::space},         {"Enter", Key::enter},       {"NumpadEnter", Key::enter},
-    {"Escape", Key::escape},       {"Backspace", Key::backspace}, {"Tab", Key::tab},
-    {"Delete", Key::delete_key},   {"Insert", Key::insert},     {"Home", Key::home},
-    {"End", Key::end},             {"PageUp", Key::page_up},    {"PageDown", Key::page_down},
-    {"ArrowLeft", Key::left},      {"ArrowRight", Key::right},  {"ArrowUp", Key::up},
+    {"Space", Key::space},       {"Enter", Key::enter},         {"NumpadEnter", Key::enter},
+    {"Escape", Key::escape},     {"Backspace", Key::backspace}, {"Tab", Key::tab},
+    {"Delete", Key::delete_key}, {"Insert", Key::insert},       {"Home", Key::home},
+    {"End", Key::end},           {"PageUp", Key::page_up},      {"PageDown", Key::page_down},
+    {"ArrowLeft", Key::left},    {"ArrowRight", Key::right},    {"ArrowUp", Key::up},
     {"ArrowDown", Key::down},
 };
 

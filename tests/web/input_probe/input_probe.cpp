@@ -9,18 +9,18 @@ namespace {
 
 const char* key_name(emulator::Key key) {
     switch (key) {
-    case emulator::Key::enter:
-        return "enter";
-    case emulator::Key::left:
-        return "left";
-    case emulator::Key::space:
-        return "space";
-    case emulator::Key::f2:
-        return "f2";
-    case emulator::Key::unknown:
-        return "unknown";
-    default:
-        break;
+        case emulator::Key::enter:
+            return "enter";
+        case emulator::Key::left:
+            return "left";
+        case emulator::Key::space:
+            return "space";
+        case emulator::Key::f2:
+            return "f2";
+        case emulator::Key::unknown:
+            return "unknown";
+        default:
+            break;
     }
     static char letter[2] = {};
     const auto code = static_cast<int>(key);
