@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "apps/demo/scene.h"
 #include "benchmarks/bench_display.h"
-#include "host/presentation.h"
-#include "host/scene.h"
+#include "emulator/presentation.h"
 #include "renderer/fonts.h"
 #include "renderer/low_level_renderer.h"
 

@@ -16,7 +16,7 @@ renderer_sources=(renderer/*.cpp renderer/fonts/*.cpp)
 # The two targets compile side by side; a binary replaces the old one only once it links.
 "$CXX" "${flags[@]}" fuzz/renderer_fuzzer.cpp "${renderer_sources[@]}" -o "$out/renderer_fuzzer.new" &
 renderer_build=$!
-"$CXX" "${flags[@]}" fuzz/console_fuzzer.cpp host/console.cpp -o "$out/console_fuzzer.new"
+"$CXX" "${flags[@]}" fuzz/console_fuzzer.cpp emulator/console.cpp -o "$out/console_fuzzer.new"
 wait "$renderer_build"
 mv "$out/renderer_fuzzer.new" "$out/renderer_fuzzer"
 mv "$out/console_fuzzer.new" "$out/console_fuzzer"

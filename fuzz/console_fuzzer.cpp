@@ -6,8 +6,8 @@
 // with a NUL after the last), apply must report a line end exactly for 10 and 13, and what has
 // been printed must already be the model's output, since each line is flushed as it is printed.
 //
-// The same bytes then go through ConsoleInput::poll from a pipe, one byte per pass, and must
-// leave the same line and the same printed text.
+// The same bytes then go through ConsoleInput::poll from a pipe, up to 4096 bytes a pass, and
+// must leave the same line and the same printed text.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,8 +18,8 @@
 #include <cstring>
 #include <string>
 
-#include "host/console.h"
-#include "tests/host/printed_lines.h"
+#include "emulator/console.h"
+#include "tests/emulator/printed_lines.h"
 
 namespace {
 
@@ -72,8 +72,8 @@ void check_line(const CommandLine& line, const Model& model, std::size_t index) 
     }
 }
 
-// A pipe whose read end is polled; its write end stays open, so every pass finds a byte waiting
-// and none of them waits out its 10 ms.
+// A pipe whose read end is polled; its write end stays open, so every pass finds bytes waiting
+// until all have been taken.
 class Pipe {
   public:
     Pipe() {
@@ -138,13 +138,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Pipe pipe;
     pipe.write_all(data, polled);
     ConsoleInput input(pipe.read_end());
-    for (std::size_t i = 0; i < polled; ++i) {
-        poll_model.apply(data[i]);
-        input.poll(line);
-        if (input.ended()) {
-            fail("the console input ended while bytes were waiting", i);
+    for (std::size_t taken = 0; taken < polled;) {
+        const std::size_t count = input.poll(line, 0);
+        if (input.ended() || count == 0 || count > ConsoleInput::bytes_per_pass) {
+            fail("a pass took no bytes, or too many, while bytes were waiting", taken);
         }
-        check_line(line, poll_model, i);
+        for (std::size_t i = taken; i < taken + count; ++i) {
+            poll_model.apply(data[i]);
+        }
+        taken += count;
+        check_line(line, poll_model, taken - 1);
     }
     if (poll_capture.text() != poll_model.printed) {
         fail("the lines printed through poll differ from the model's", polled);

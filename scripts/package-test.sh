@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the renderer alone (no SFML, no GoogleTest), installs it into a prefix under build/,
 # then builds and runs examples/consumer against that prefix twice: once through CMake's
-# find_package and once through pkg-config with a plain compiler command.
+# find_package and once through pkg-config with a plain compiler command. Then installs the
+# renderer with the emulator component into a second prefix and builds and runs
+# examples/emulator-consumer, a tiny app, against it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,7 +11,10 @@ work=${PACKAGE_TEST_DIR:-build/package-test}
 prefix=$PWD/$work/prefix
 jobs=$(nproc)
 
+emulator_prefix=$PWD/$work/emulator-prefix
+
 rm -rf "$prefix" "$prefix.staging" "$work/consumer" "$work/consumer-pkg-config"
+rm -rf "$emulator_prefix" "$work/emulator-consumer"
 cmake -S . -B "$work/library" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DDISPLAY_EMULATOR_HOST=OFF -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$work/library" -j "$jobs" >/dev/null
@@ -38,4 +43,47 @@ flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs lowle
 c++ -std=c++17 -Wall -Wextra -Wpedantic -Werror examples/consumer/main.cpp $flags \
     -o "$work/consumer-pkg-config/consumer"
 "$work/consumer-pkg-config/consumer"
+
+# The renderer alone must not offer the emulator component.
+mkdir -p "$work/component-probe"
+cat >"$work/component-probe/CMakeLists.txt" <<'PROBE'
+cmake_minimum_required(VERSION 3.16)
+project(ComponentProbe LANGUAGES CXX)
+find_package(LowLevelRenderer CONFIG COMPONENTS emulator)
+if(LowLevelRenderer_FOUND)
+    message(FATAL_ERROR "the renderer-only install claims the emulator component")
+endif()
+PROBE
+if ! probe_output=$(cmake -S "$work/component-probe" -B "$work/component-probe/build" \
+    -DCMAKE_PREFIX_PATH="$prefix" 2>&1); then
+    echo "$probe_output" >&2
+    exit 1
+fi
+
+echo "package-test: find_package(LowLevelRenderer COMPONENTS emulator) from $emulator_prefix"
+cmake -S . -B "$work/emulator-library" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+    >/dev/null
+cmake --build "$work/emulator-library" -j "$jobs" --target emulator >/dev/null
+for component in renderer emulator; do
+    cmake --install "$work/emulator-library" --prefix "$emulator_prefix" \
+        --component "$component" >/dev/null
+done
+installed_headers=$(cd "$emulator_prefix/include" && find . -type f | sort | tr '\n' ' ')
+expected_headers="./emulator/emulator.h ./renderer/fonts.h ./renderer/low_level_renderer.h "
+if [ "$installed_headers" != "$expected_headers" ]; then
+    echo "package-test: unexpected installed headers: $installed_headers" >&2
+    exit 1
+fi
+cmake -S examples/emulator-consumer -B "$work/emulator-consumer" \
+    -DCMAKE_PREFIX_PATH="$emulator_prefix" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$work/emulator-consumer" -j "$jobs" >/dev/null
+picture="$work/emulator-consumer/refresh-3.pbm"
+printf 'typed' | "$work/emulator-consumer/emulator-consumer" --headless --ticks 3 --input - \
+    --save "$picture"
+if [ "$(head -c 11 "$picture" | tr '\n' ' ')" != "P4 250 122 " ]; then
+    echo "package-test: the tiny app did not save its 250 x 122 picture" >&2
+    exit 1
+fi
+"$work/emulator-consumer/emulator-consumer" --headless --ticks 3 --input <(printf 'typed') \
+    --check "$picture"
 echo "package-test: passed"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "emulator/image_file.h"
 #include "renderer/low_level_renderer.h"
-#include "tools/image_file.h"
 
 namespace {
 

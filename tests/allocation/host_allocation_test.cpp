@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "host/console.h"
-#include "host/display_geometry.h"
-#include "host/presentation.h"
-#include "host/refresh_tick.h"
-#include "host/scene.h"
+#include "apps/demo/display_geometry.h"
+#include "apps/demo/scene.h"
+#include "emulator/console.h"
+#include "emulator/presentation.h"
+#include "emulator/refresh_tick.h"
 #include "renderer/low_level_renderer.h"
 #include "tests/allocation/allocation_counter.h"
 
@@ -41,26 +41,15 @@ TEST(HostAllocation, ATickAllocatesOnlyTheTwoPointLists) {
     }
 }
 
-// A clock that has always just passed the period, so that every pass ticks.
-struct LateClock {
-    struct Time {
-        std::int32_t asMilliseconds() const { return 600; }
-    };
-    Time getElapsedTime() const { return {}; }
-    Time restart() { return {}; }
-};
-
 TEST(HostAllocation, DecidingAndCountingATickAllocatesNothing) {
-    LateClock clock;
-    RefreshTicker<LateClock> ticker(clock);
+    RefreshTicker ticker;
     CountedAllocations allocations;
-    // Ten ticks, the eighth of which switches the mode.
-    for (int i = 0; i < 10; ++i) {
-        EXPECT_TRUE(ticker.pass());
+    for (int i = 1; i <= 10; ++i) {
+        EXPECT_TRUE(ticker.pass(i * 600));
     }
     allocations.stop();
     EXPECT_EQ(allocations.count(), 0u);
-    EXPECT_TRUE(ticker.counter().inverted_mode());
+    EXPECT_EQ(ticker.tick(), 10);
 }
 
 TEST(HostAllocation, EveryByteTheCommandLineHandlesAllocatesNothing) {
@@ -93,13 +82,11 @@ TEST(HostAllocation, PollingTheConsoleAllocatesNothing) {
     CommandLine line(nullptr);
     ConsoleInput console(pipe_ends[0]);
     CountedAllocations allocations;
-    for (int pass = 0; pass < 3; ++pass) {
-        console.poll(line);  // one byte per pass
-    }
-    console.poll(line);  // nothing waiting: the 10 ms wait runs out
+    console.poll(line, 10000);  // the three bytes waiting
+    console.poll(line, 10000);  // nothing waiting: the 10 ms wait runs out
     close(pipe_ends[1]);
-    console.poll(line);  // end of input
-    console.poll(line);  // after the end: the pass only waits
+    console.poll(line, 10000);  // end of input
+    console.poll(line, 10000);  // after the end
     allocations.stop();
     EXPECT_EQ(allocations.count(), 0u);
     EXPECT_TRUE(console.ended());

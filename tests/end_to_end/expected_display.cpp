@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "host/display_geometry.h"
-#include "host/scene.h"
+#include "apps/demo/display_geometry.h"
+#include "apps/demo/scene.h"
 #include "renderer/low_level_renderer.h"
 
 namespace {

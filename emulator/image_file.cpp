@@ -1,0 +1,235 @@
+#include "emulator/image_file.h"
+
+#include <SFML/Graphics/Image.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "emulator/options.h"
+#include "emulator/presentation.h"
+
+namespace {
+
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// "dir/name.png" -> "dir/name.png.partial.png": the extension stays last, since SFML picks the
+// format by it.
+std::string partial_path(const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    return path + ".partial" + (dot == std::string::npos ? std::string() : path.substr(dot));
+}
+
+bool move_into_place(const std::string& partial, const std::string& path, std::string& reason) {
+    if (std::rename(partial.c_str(), path.c_str()) != 0) {
+        reason = "cannot write \"" + path + "\": " + std::strerror(errno);
+        std::remove(partial.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool is_pbm_space(std::uint8_t c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// Skips whitespace and comments ("#" to the end of the line) and reads a decimal number of at
+// most largest_pbm_side.
+bool read_header_number(const std::uint8_t* data, std::size_t size, std::size_t& at, int& value) {
+    for (;;) {
+        while (at < size && is_pbm_space(data[at])) {
+            ++at;
+        }
+        if (at < size && data[at] == '#') {
+            while (at < size && data[at] != '\n' && data[at] != '\r') {
+                ++at;
+            }
+            continue;
+        }
+        break;
+    }
+    if (at >= size || data[at] < '0' || data[at] > '9') {
+        return false;
+    }
+    long number = 0;
+    while (at < size && data[at] >= '0' && data[at] <= '9') {
+        number = number * 10 + (data[at] - '0');
+        if (number > largest_pbm_side) {
+            return false;
+        }
+        ++at;
+    }
+    value = static_cast<int>(number);
+    return true;
+}
+
+}  // namespace
+
+RgbaImage::RgbaImage(int width_, int height_, std::uint32_t fill_rgba)
+    : width(width_), height(height_), pixels(std::size_t(width_) * std::size_t(height_) * 4) {
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            set(x, y, fill_rgba);
+        }
+    }
+}
+
+void RgbaImage::set(int x, int y, std::uint32_t rgba) {
+    if (x < 0 || y < 0 || x >= width || y >= height) {
+        return;
+    }
+    std::uint8_t* pixel = &pixels[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4];
+    pixel[0] = static_cast<std::uint8_t>(rgba >> 24);
+    pixel[1] = static_cast<std::uint8_t>(rgba >> 16);
+    pixel[2] = static_cast<std::uint8_t>(rgba >> 8);
+    pixel[3] = static_cast<std::uint8_t>(rgba);
+}
+
+bool write_png(const std::string& path, const RgbaImage& image, std::string& reason) {
+    sf::Image picture;
+    picture.create(static_cast<unsigned>(image.width), static_cast<unsigned>(image.height),
+                   image.pixels.data());
+    const std::string partial = partial_path(path);
+    if (!picture.saveToFile(partial)) {
+        std::remove(partial.c_str());
+        reason = "cannot write the PNG file \"" + path + "\"";
+        return false;
+    }
+    return move_into_place(partial, path, reason);
+}
+
+bool write_pbm(const std::string& path, const std::uint8_t* bits, int width, int height,
+               std::string& reason) {
+    const std::string partial = partial_path(path);
+    File file(std::fopen(partial.c_str(), "wb"), &std::fclose);
+    if (!file) {
+        reason = "cannot write \"" + path + "\": " + std::strerror(errno);
+        return false;
+    }
+    std::fprintf(file.get(), "P4\n%d %d\n", width, height);
+    // P4 rows are padded to whole bytes, while the renderer's rows run on across byte ends.
+    const std::size_t row_bytes = (std::size_t(width) + 7) / 8;
+    std::vector<std::uint8_t> row(row_bytes);
+    for (int y = 0; y < height; ++y) {
+        std::fill(row.begin(), row.end(), 0);
+        for (int x = 0; x < width; ++x) {
+            const std::size_t bit = std::size_t(y) * std::size_t(width) + std::size_t(x);
+            const bool lit = (bits[bit / 8] >> (7 - bit % 8)) & 1u;
+            if (!lit) {
+                row[std::size_t(x) / 8] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
+            }
+        }
+        std::fwrite(row.data(), 1, row.size(), file.get());
+    }
+    const bool flushed = std::fflush(file.get()) == 0 && !std::ferror(file.get());
+    const int flush_error = errno;
+    const bool closed = std::fclose(file.release()) == 0;
+    if (!flushed || !closed) {
+        reason = "cannot write \"" + path + "\": " + std::strerror(flush_error);
+        std::remove(partial.c_str());
+        return false;
+    }
+    return move_into_place(partial, path, reason);
+}
+
+bool parse_pbm(const std::uint8_t* data, std::size_t size, BitPicture& picture,
+               std::string& reason) {
+    std::size_t at = 2;
+    int width = 0;
+    int height = 0;
+    if (size < 2 || data[0] != 'P' || data[1] != '4') {
+        reason = "not a PBM picture (P4)";
+        return false;
+    }
+    if (!read_header_number(data, size, at, width) || !read_header_number(data, size, at, height) ||
+        width == 0 || height == 0 || at >= size || !is_pbm_space(data[at])) {
+        reason = "a malformed PBM header (or a side above 16384 pixels)";
+        return false;
+    }
+    ++at;
+    const std::size_t row_bytes = (std::size_t(width) + 7) / 8;
+    if ((size - at) / row_bytes < std::size_t(height)) {
+        reason = "a truncated PBM picture (" + std::to_string(width) + " x " +
+                 std::to_string(height) + " needs " + std::to_string(row_bytes * height) +
+                 " bytes of pixels)";
+        return false;
+    }
+    picture.width = width;
+    picture.height = height;
+    picture.bits.assign((std::size_t(width) * std::size_t(height) + 7) / 8, 0);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = data + at + std::size_t(y) * row_bytes;
+        for (int x = 0; x < width; ++x) {
+            const bool black = (row[x / 8] >> (7 - x % 8)) & 1u;
+            if (!black) {
+                const std::size_t bit = std::size_t(y) * std::size_t(width) + std::size_t(x);
+                picture.bits[bit / 8] |= static_cast<std::uint8_t>(0x80u >> (bit % 8));
+            }
+        }
+    }
+    return true;
+}
+
+bool read_bit_picture(const std::string& path, BitPicture& picture, std::string& reason) {
+    if (emulator::has_png_extension(path)) {
+        sf::Image image;
+        File probe(std::fopen(path.c_str(), "rb"), &std::fclose);
+        if (!probe) {
+            reason = "cannot read \"" + path + "\": " + std::strerror(errno);
+            return false;
+        }
+        if (!image.loadFromFile(path)) {
+            reason = "\"" + path + "\" is not a PNG picture";
+            return false;
+        }
+        const sf::Vector2u size = image.getSize();
+        picture.width = static_cast<int>(size.x);
+        picture.height = static_cast<int>(size.y);
+        picture.bits.assign((std::size_t(size.x) * size.y + 7) / 8, 0);
+        const std::uint8_t* rgba = image.getPixelsPtr();
+        for (std::size_t i = 0; i < std::size_t(size.x) * size.y; ++i) {
+            const int brightness = rgba[i * 4] + rgba[i * 4 + 1] + rgba[i * 4 + 2];
+            if (brightness > 3 * 255 / 2) {
+                picture.bits[i / 8] |= static_cast<std::uint8_t>(0x80u >> (i % 8));
+            }
+        }
+        return true;
+    }
+    File file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) {
+        reason = "cannot read \"" + path + "\": " + std::strerror(errno);
+        return false;
+    }
+    // The header is short and the pixels at most 32 MiB; reading a little more than the
+    // largest picture shows a file that is bigger still without reading all of it.
+    constexpr std::size_t largest_file =
+        std::size_t(largest_pbm_side) * largest_pbm_side / 8 + 4096;
+    std::vector<std::uint8_t> data;
+    std::uint8_t chunk[65536];
+    std::size_t count = 0;
+    while ((count = std::fread(chunk, 1, sizeof chunk, file.get())) > 0 &&
+           data.size() <= largest_file) {
+        data.insert(data.end(), chunk, chunk + count);
+    }
+    if (std::ferror(file.get())) {
+        reason = "cannot read \"" + path + "\": " + std::strerror(errno);
+        return false;
+    }
+    if (!parse_pbm(data.data(), data.size(), picture, reason)) {
+        reason = "\"" + path + "\" holds " + reason;
+        return false;
+    }
+    return true;
+}
+
+bool write_bit_picture(const std::string& path, const std::uint8_t* bits, int width, int height,
+                       std::string& reason) {
+    if (!emulator::has_png_extension(path)) {
+        return write_pbm(path, bits, width, height, reason);
+    }
+    RgbaImage image(width, height, 0x000000ffu);
+    expand_bits_to_rgba(bits, image.pixels.data(), std::size_t(width) * std::size_t(height));
+    return write_png(path, image, reason);
+}

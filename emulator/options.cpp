@@ -1,0 +1,146 @@
+#include "emulator/options.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace emulator {
+
+namespace {
+
+bool ends_with_lower_case(const std::string& path, const char* suffix) {
+    const std::size_t length = std::strlen(suffix);
+    if (path.size() <= length) {
+        return false;
+    }
+    std::string tail = path.substr(path.size() - length);
+    std::transform(tail.begin(), tail.end(), tail.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return tail == suffix;
+}
+
+// A whole number from low to high, written in decimal with nothing else around it.
+bool parse_whole_number(const char* text, long low, long high, long& value) {
+    if (*text == '\0' || std::isspace(static_cast<unsigned char>(*text))) {
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const long parsed = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || parsed < low || parsed > high) {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+}  // namespace
+
+bool has_png_extension(const std::string& path) {
+    return ends_with_lower_case(path, ".png");
+}
+
+bool has_picture_extension(const std::string& path) {
+    return has_png_extension(path) || ends_with_lower_case(path, ".pbm");
+}
+
+std::string default_diff_path(const std::string& golden) {
+    const std::size_t slash = golden.rfind('/');
+    const std::size_t dot = golden.rfind('.');
+    const bool has_extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (has_extension ? golden.substr(0, dot) : golden) + ".diff.png";
+}
+
+std::string usage_text(const std::string& program, bool accepts_app_option) {
+    std::string text = "usage: " + program + " [OPTION]...\n";
+    if (accepts_app_option) {
+        text +=
+            "  --app PATH         the app from a shared library (emulator_create_app), reloaded "
+            "when rebuilt\n";
+    }
+    text +=
+        "  --headless         no window: a virtual clock, one pass per 10 ms, as fast as "
+        "possible (needs --ticks)\n"
+        "  --ticks N          stop after N refreshes, with status 0\n"
+        "  --input FILE       bytes handled as if typed in the terminal (- for standard input)\n"
+        "  --save PATH        write the last picture, PNG or PBM by the extension, lit pixels "
+        "white\n"
+        "  --save-every DIR   write every refresh as DIR/tick-000001.png, tick-000002.png, ...\n"
+        "  --check GOLDEN     compare the last picture with a PNG or PBM: status 0 equal, 1 "
+        "different\n"
+        "  --diff PATH        where --check writes its difference picture (default "
+        "GOLDEN.diff.png)\n"
+        "  --scale N          in the window, every display pixel N x N screen pixels (1 to 16)\n"
+        "  --help             this text\n";
+    return text;
+}
+
+std::string parse_options(int argc, char** argv, bool accepts_app_option, Options& options) {
+    bool ticks_given = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        const bool has_value = i + 1 < argc;
+        const auto value = [&]() { return std::string(argv[++i]); };
+        const auto needs = [&](const char* what) { return name + " needs " + what; };
+
+        if (name == "--help" || name == "-h") {
+            options.help = true;
+        } else if (name == "--headless") {
+            options.headless = true;
+        } else if (name == "--ticks") {
+            long ticks = 0;
+            if (!has_value || !parse_whole_number(argv[++i], 1, INT32_MAX, ticks)) {
+                return needs("a whole number of refreshes from 1 to 2147483647");
+            }
+            options.ticks = static_cast<std::int32_t>(ticks);
+            ticks_given = true;
+        } else if (name == "--scale") {
+            long scale = 0;
+            if (!has_value || !parse_whole_number(argv[++i], 1, largest_scale, scale)) {
+                return needs("a whole number from 1 to 16");
+            }
+            options.scale = static_cast<int>(scale);
+        } else if (name == "--input" || name == "--save" || name == "--save-every" ||
+                   name == "--check" || name == "--diff" ||
+                   (name == "--app" && accepts_app_option)) {
+            if (!has_value || argv[i + 1][0] == '\0') {
+                return needs(name == "--save-every" ? "a folder" : "a file name");
+            }
+            std::string& target = name == "--input"        ? options.input
+                                  : name == "--save"       ? options.save
+                                  : name == "--save-every" ? options.save_every
+                                  : name == "--check"      ? options.check
+                                  : name == "--diff"       ? options.diff
+                                                           : options.app;
+            target = value();
+        } else if (name.size() > 1 && name[0] == '-') {
+            return "unknown option \"" + name + "\" (--help lists them)";
+        } else {
+            return "unexpected argument \"" + name + "\" (--help lists the options)";
+        }
+    }
+    if (options.help) {
+        return "";
+    }
+    if (options.headless && !ticks_given) {
+        return "--headless needs --ticks N, since no window can be closed to end it";
+    }
+    if (!options.save.empty() && !has_picture_extension(options.save)) {
+        return "--save needs a file name ending in .png or .pbm";
+    }
+    if (!options.check.empty() && !has_picture_extension(options.check)) {
+        return "--check needs a file name ending in .png or .pbm";
+    }
+    if (!options.diff.empty() && options.check.empty()) {
+        return "--diff goes with --check";
+    }
+    if (!options.diff.empty() && !has_png_extension(options.diff)) {
+        return "--diff needs a file name ending in .png";
+    }
+    return "";
+}
+
+}  // namespace emulator
