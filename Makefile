@@ -54,9 +54,9 @@ web: deps-web
 	@$(WEB_ENV) cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
 
 # The browser apps in headless Chromium against the desktop's pictures (tests/web).
-web-test: web
+web-test: web deps-build
 	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) >/dev/null
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target scene-snapshot
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target display-emulator
 	@$(WEB_ENV) BUILD_DIR=$(BUILD_DIR) JOBS=$(JOBS) scripts/web-test.sh
 
 # The screenshot of the page shown in README.md, taken by headless Chromium.

@@ -25,7 +25,8 @@ bool copy_file(int from, int to) {
             return false;
         }
         for (ssize_t written = 0; written < count;) {
-            const ssize_t step = write(to, chunk + written, static_cast<std::size_t>(count - written));
+            const ssize_t step =
+                write(to, chunk + written, static_cast<std::size_t>(count - written));
             if (step < 0 && errno != EINTR) {
                 return false;
             }
@@ -119,8 +120,7 @@ FileVersion FileVersion::of(const std::string& path) {
     version.device = status.st_dev;
     version.inode = status.st_ino;
     version.size = status.st_size;
-    version.modified_ns =
-        std::int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    version.modified_ns = std::int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
     return version;
 }
 

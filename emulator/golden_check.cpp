@@ -50,8 +50,9 @@ RgbaImage difference_picture(const BitPicture& actual, const BitPicture& golden)
 }
 
 std::string describe_difference(const PictureDifference& difference, const std::string& golden) {
-    return std::to_string(difference.count) + (difference.count == 1 ? " pixel differs" : " pixels differ") +
-           " from " + golden + ", within x " + std::to_string(difference.left) + ".." +
+    return std::to_string(difference.count) +
+           (difference.count == 1 ? " pixel differs" : " pixels differ") + " from " + golden +
+           ", within x " + std::to_string(difference.left) + ".." +
            std::to_string(difference.right) + " and y " + std::to_string(difference.top) + ".." +
            std::to_string(difference.bottom);
 }

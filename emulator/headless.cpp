@@ -13,7 +13,8 @@ namespace {
 std::size_t read_full_pass(int descriptor, unsigned char* buffer, bool& ended) {
     std::size_t filled = 0;
     while (!ended && filled < ConsoleInput::bytes_per_pass) {
-        const ssize_t count = read(descriptor, buffer + filled, ConsoleInput::bytes_per_pass - filled);
+        const ssize_t count =
+            read(descriptor, buffer + filled, ConsoleInput::bytes_per_pass - filled);
         if (count > 0) {
             filled += static_cast<std::size_t>(count);
         } else if (count == 0 || errno != EINTR) {

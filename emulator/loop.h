@@ -45,6 +45,7 @@ class Session {
     bool refresh_if_due(std::int64_t now_ms);
 
     std::int32_t tick() const { return ticker_.tick(); }
+    const char* command_line() const { return command_line_.text(); }
     DisplaySize size() const { return size_; }
     const std::uint8_t* bits() const { return bits_.data(); }
 

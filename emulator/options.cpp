@@ -50,7 +50,8 @@ bool has_picture_extension(const std::string& path) {
 std::string default_diff_path(const std::string& golden) {
     const std::size_t slash = golden.rfind('/');
     const std::size_t dot = golden.rfind('.');
-    const bool has_extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const bool has_extension =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash);
     return (has_extension ? golden.substr(0, dot) : golden) + ".diff.png";
 }
 

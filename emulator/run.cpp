@@ -1,10 +1,10 @@
 // emulator::run: start-up checks, then the headless or the window loop, then the last picture
 // saved and checked. Every check of the command line and of the files it names comes before
 // anything runs or is written.
-#include <SFML/System/Err.hpp>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <SFML/System/Err.hpp>
 
 #include <cerrno>
 #include <cstdio>
@@ -98,16 +98,16 @@ bool read_golden(const std::string& path, DisplaySize size, BitPicture& golden,
         return false;
     }
     if (golden.width != size.width || golden.height != size.height) {
-        reason = "the golden picture \"" + path + "\" is " + std::to_string(golden.width) +
-                 " x " + std::to_string(golden.height) + ", the display " +
-                 std::to_string(size.width) + " x " + std::to_string(size.height);
+        reason = "the golden picture \"" + path + "\" is " + std::to_string(golden.width) + " x " +
+                 std::to_string(golden.height) + ", the display " + std::to_string(size.width) +
+                 " x " + std::to_string(size.height);
         return false;
     }
     return true;
 }
 
-int check_against_golden(const Session& session, const BitPicture& golden,
-                         const Options& options, const std::string& program) {
+int check_against_golden(const Session& session, const BitPicture& golden, const Options& options,
+                         const std::string& program) {
     BitPicture actual;
     actual.width = session.size().width;
     actual.height = session.size().height;
@@ -124,7 +124,8 @@ int check_against_golden(const Session& session, const BitPicture& golden,
                      describe_difference(difference, options.check).c_str(), reason.c_str());
         return 1;
     }
-    std::fprintf(stderr, "%s: %s; difference picture %s (red: lit only in the golden, cyan: "
+    std::fprintf(stderr,
+                 "%s: %s; difference picture %s (red: lit only in the golden, cyan: "
                  "lit only now)\n",
                  program.c_str(), describe_difference(difference, options.check).c_str(),
                  diff_path.c_str());

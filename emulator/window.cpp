@@ -24,22 +24,38 @@ emulator::Key key_of(sf::Keyboard::Key code) {
         return static_cast<Key>(static_cast<int>(Key::f1) + (code - Keyboard::F1));
     }
     switch (code) {
-        case Keyboard::Space: return Key::space;
-        case Keyboard::Enter: return Key::enter;
-        case Keyboard::Escape: return Key::escape;
-        case Keyboard::Backspace: return Key::backspace;
-        case Keyboard::Tab: return Key::tab;
-        case Keyboard::Delete: return Key::delete_key;
-        case Keyboard::Insert: return Key::insert;
-        case Keyboard::Home: return Key::home;
-        case Keyboard::End: return Key::end;
-        case Keyboard::PageUp: return Key::page_up;
-        case Keyboard::PageDown: return Key::page_down;
-        case Keyboard::Left: return Key::left;
-        case Keyboard::Right: return Key::right;
-        case Keyboard::Up: return Key::up;
-        case Keyboard::Down: return Key::down;
-        default: return Key::unknown;
+        case Keyboard::Space:
+            return Key::space;
+        case Keyboard::Enter:
+            return Key::enter;
+        case Keyboard::Escape:
+            return Key::escape;
+        case Keyboard::Backspace:
+            return Key::backspace;
+        case Keyboard::Tab:
+            return Key::tab;
+        case Keyboard::Delete:
+            return Key::delete_key;
+        case Keyboard::Insert:
+            return Key::insert;
+        case Keyboard::Home:
+            return Key::home;
+        case Keyboard::End:
+            return Key::end;
+        case Keyboard::PageUp:
+            return Key::page_up;
+        case Keyboard::PageDown:
+            return Key::page_down;
+        case Keyboard::Left:
+            return Key::left;
+        case Keyboard::Right:
+            return Key::right;
+        case Keyboard::Up:
+            return Key::up;
+        case Keyboard::Down:
+            return Key::down;
+        default:
+            return Key::unknown;
     }
 }
 

@@ -2,7 +2,7 @@
 # The browser test: builds the input probe as a project outside the tree would (add_subdirectory
 # of this tree and add_browser_app), installs puppeteer-core from the lock file, and runs
 # tests/web/browser_test.mjs on build/web/demo and the probe in headless Chromium.
-# Expects make web to have built build/web and the native build to hold scene-snapshot.
+# Expects make web to have built build/web and the native build to hold display-emulator.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,5 +19,5 @@ cmake --build "$work/input-probe" -j "$jobs" >/dev/null
 node tests/web/browser_test.mjs \
     --site demo="$build/web/demo" \
     --site input-probe="$work/site/input-probe" \
-    --desktop-snapshot "$build/tools/scene-snapshot" \
+    --desktop "$build/host/display-emulator" \
     --fixtures tests/fixtures

@@ -3,12 +3,12 @@
 // against the desktop's PNG, and the pointer, keys and period of a probe app built from outside
 // the tree.
 //
-// usage: node browser_test.mjs --site NAME=DIR... --desktop-snapshot PATH --fixtures DIR
-//   --site NAME=DIR          serve the app folder DIR as /NAME/ (needs demo and input-probe)
-//   --desktop-snapshot PATH  the desktop's picture tool (scene-snapshot)
-//   --fixtures DIR           the folder of the desktop's PBM pictures
+// usage: node browser_test.mjs --site NAME=DIR... --desktop PATH --fixtures DIR
+//   --site NAME=DIR  serve the app folder DIR as /NAME/ (needs demo and input-probe)
+//   --desktop PATH   the desktop's display-emulator, run headless for its pictures
+//   --fixtures DIR   the folder of the desktop's PBM pictures
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { parseArgs } from 'node:util';
@@ -18,26 +18,29 @@ import { difference, readPbm, readPng } from './images.mjs';
 const { values: options } = parseArgs({
   options: {
     site: { type: 'string', multiple: true, default: [] },
-    'desktop-snapshot': { type: 'string' },
+    desktop: { type: 'string' },
     fixtures: { type: 'string' },
   },
 });
 const sites = Object.fromEntries(options.site.map((site) => site.split(/=(.*)/s).slice(0, 2)));
 for (const needed of ['demo', 'input-probe']) {
-  if (!sites[needed] || !options['desktop-snapshot'] || !options.fixtures) {
-    console.error(`browser_test: needs --site ${needed}=DIR, --desktop-snapshot and --fixtures`);
+  if (!sites[needed] || !options.desktop || !options.fixtures) {
+    console.error(`browser_test: needs --site ${needed}=DIR, --desktop and --fixtures`);
     process.exit(2);
   }
 }
 const scratch = mkdtempSync(join(tmpdir(), 'browser-test-'));
 
-// The desktop's picture of a tick with a typed line, as the PBM's pixels or the PNG's RGBA.
+// The desktop's picture of a tick with a line typed before it (display-emulator --headless
+// --save), as the PBM's pixels or the PNG's RGBA, and the file's bytes.
 function desktopPicture(tick, line, format) {
+  const input = join(scratch, 'typed.txt');
   const path = join(scratch, `desktop-${tick}.${format}`);
-  const formatOption = format === 'pbm' ? ['--pbm'] : [];
-  execFileSync(options['desktop-snapshot'],
-    ['--tick', String(tick), '--command-line', line, ...formatOption, path]);
-  return format === 'pbm' ? readPbm(path) : readPng(readFileSync(path));
+  writeFileSync(input, line);
+  execFileSync(options.desktop,
+    ['--headless', '--ticks', String(tick), '--input', input, '--save', path]);
+  const bytes = readFileSync(path);
+  return { ...(format === 'pbm' ? readPbm(path) : readPng(bytes)), bytes };
 }
 
 let passed = 0;
@@ -186,7 +189,9 @@ async function testDemonstration(browser, origin) {
     await expectDisplayShowsLine(page, 'three');
   });
 
-  await check('the save button downloads the same picture as the desktop\'s PNG', async () => {
+  // The desktop writes its PNG with SFML's encoder, the page with the browser's: the pictures
+  // are compared, pixel by pixel, not the compressed bytes.
+  await check('the save button downloads the same picture as the desktop\'s --save', async () => {
     const downloads = join(scratch, 'downloads');
     const session = await page.createCDPSession();
     await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
