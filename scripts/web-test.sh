@@ -16,8 +16,11 @@ emcmake cmake -S tests/web/input_probe -B "$work/input-probe" -DCMAKE_BUILD_TYPE
 cmake --build "$work/input-probe" -j "$jobs" >/dev/null
 
 (cd tests/web && npm ci --no-audit --no-fund --silent)
+# Each app of make web is compared with its desktop build: the example app of examples/ joins
+# with --site NAME=$build/web/NAME --compare NAME=ITS_DESKTOP_PROGRAM.
 node tests/web/browser_test.mjs \
     --site demo="$build/web/demo" \
     --site input-probe="$work/site/input-probe" \
     --desktop "$build/host/display-emulator" \
-    --fixtures tests/fixtures
+    --fixtures tests/fixtures \
+    --compare demo="$build/host/display-emulator"

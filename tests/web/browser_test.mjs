@@ -4,9 +4,12 @@
 // the tree.
 //
 // usage: node browser_test.mjs --site NAME=DIR... --desktop PATH --fixtures DIR
-//   --site NAME=DIR  serve the app folder DIR as /NAME/ (needs demo and input-probe)
-//   --desktop PATH   the desktop's display-emulator, run headless for its pictures
-//   --fixtures DIR   the folder of the desktop's PBM pictures
+//                               [--compare NAME=PROGRAM...]
+//   --site NAME=DIR          serve the app folder DIR as /NAME/ (needs demo and input-probe)
+//   --desktop PATH           the desktop's display-emulator, run headless for its pictures
+//   --fixtures DIR           the folder of the desktop's PBM pictures
+//   --compare NAME=PROGRAM   the first refreshes of app NAME against its desktop build PROGRAM
+//                            (any program whose main calls emulator::run)
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -18,11 +21,14 @@ import { difference, readPbm, readPng } from './images.mjs';
 const { values: options } = parseArgs({
   options: {
     site: { type: 'string', multiple: true, default: [] },
+    compare: { type: 'string', multiple: true, default: [] },
     desktop: { type: 'string' },
     fixtures: { type: 'string' },
   },
 });
-const sites = Object.fromEntries(options.site.map((site) => site.split(/=(.*)/s).slice(0, 2)));
+const nameAndValue = (option) => option.split(/=(.*)/s).slice(0, 2);
+const sites = Object.fromEntries(options.site.map(nameAndValue));
+const comparisons = options.compare.map(nameAndValue);
 for (const needed of ['demo', 'input-probe']) {
   if (!sites[needed] || !options.desktop || !options.fixtures) {
     console.error(`browser_test: needs --site ${needed}=DIR, --desktop and --fixtures`);
@@ -33,11 +39,11 @@ const scratch = mkdtempSync(join(tmpdir(), 'browser-test-'));
 
 // The desktop's picture of a tick with a line typed before it (display-emulator --headless
 // --save), as the PBM's pixels or the PNG's RGBA, and the file's bytes.
-function desktopPicture(tick, line, format) {
+function desktopPicture(tick, line, format, program = options.desktop) {
   const input = join(scratch, 'typed.txt');
   const path = join(scratch, `desktop-${tick}.${format}`);
   writeFileSync(input, line);
-  execFileSync(options.desktop,
+  execFileSync(program,
     ['--headless', '--ticks', String(tick), '--input', input, '--save', path]);
   const bytes = readFileSync(path);
   return { ...(format === 'pbm' ? readPbm(path) : readPng(bytes)), bytes };
@@ -297,6 +303,21 @@ async function testInputProbe(browser, origin) {
   }
 }
 
+// Any app against its desktop build: the first three refreshes, pixel for pixel.
+async function testAgainstDesktop(browser, origin, name, program) {
+  const { page } = await openApp(browser, origin, name);
+  await check(`${name}: refreshes 1 to 3 equal the desktop's (${program})`, async () => {
+    for (let tick = 1; tick <= 3; ++tick) {
+      await waitForTickAfter(page, tick - 1);
+      const display = await readDisplay(page);
+      expectEqual(display.tick, tick, 'the tick read');
+      const problem = difference(desktopPicture(tick, '', 'pbm', program), display);
+      expect(problem === '', `tick ${tick}: ${problem}`);
+    }
+  });
+  await page.close();
+}
+
 let server = null;
 let browser = null;
 const guard = setTimeout(() => {
@@ -308,6 +329,9 @@ try {
   browser = await launchBrowser();
   await testDemonstration(browser.browser, server.origin);
   await testInputProbe(browser.browser, server.origin);
+  for (const [name, program] of comparisons) {
+    await testAgainstDesktop(browser.browser, server.origin, name, program);
+  }
 } catch (error) {
   ++failed;
   console.log(`FAILED  the test could not run: ${error.stack ?? error}`);
