@@ -18,14 +18,27 @@ import { parseArgs } from 'node:util';
 import { currentTick, launchBrowser, readDisplay, serve, waitForTickAfter } from './harness.mjs';
 import { difference, readPbm, readPng } from './images.mjs';
 
-const { values: options } = parseArgs({
-  options: {
-    site: { type: 'string', multiple: true, default: [] },
-    compare: { type: 'string', multiple: true, default: [] },
-    desktop: { type: 'string' },
-    fixtures: { type: 'string' },
-  },
-});
+const usage = 'usage: node browser_test.mjs --site NAME=DIR... --desktop PATH --fixtures DIR ' +
+  '[--compare NAME=PROGRAM...]\n(the head of tests/web/browser_test.mjs says what each is)';
+let options;
+try {
+  ({ values: options } = parseArgs({
+    options: {
+      site: { type: 'string', multiple: true, default: [] },
+      compare: { type: 'string', multiple: true, default: [] },
+      desktop: { type: 'string' },
+      fixtures: { type: 'string' },
+      help: { type: 'boolean', short: 'h' },
+    },
+  }));
+} catch (error) {
+  console.error(`browser_test: ${error.message}`);
+  process.exit(2);
+}
+if (options.help) {
+  console.log(usage);
+  process.exit(0);
+}
 const nameAndValue = (option) => option.split(/=(.*)/s).slice(0, 2);
 const sites = Object.fromEntries(options.site.map(nameAndValue));
 const comparisons = options.compare.map(nameAndValue);

@@ -4,9 +4,14 @@
 import { resolve } from 'node:path';
 import { currentTick, launchBrowser, serve, waitForTickAfter } from './harness.mjs';
 
-const [folder, output] = process.argv.slice(2);
-if (!folder || !output) {
-  console.error('usage: node page_screenshot.mjs APP_FOLDER OUTPUT.png');
+const usage = 'usage: node page_screenshot.mjs APP_FOLDER OUTPUT.png';
+const [folder, output, ...rest] = process.argv.slice(2);
+if (folder === '--help' || folder === '-h') {
+  console.log(usage);
+  process.exit(0);
+}
+if (!folder || !output || rest.length > 0 || folder.startsWith('-')) {
+  console.error(`page_screenshot: needs an app folder and an output file\n${usage}`);
   process.exit(2);
 }
 const server = await serve({ app: resolve(folder) });
