@@ -1,10 +1,12 @@
 // The browser host: emulator::run for apps built to WebAssembly with emscripten, and the calls
 // between the module and its page (web/page.html, web/browser_page.js).
 //
-// In the browser, run() sets the page up for the app (display size, refresh period), starts a
-// timer at the app's refresh period and returns control to the browser; it never returns to its
-// caller, so an app that lives on main's stack stays alive for as long as the page. The page has
-// no command line: run() takes no options there (the page takes ?scale=N in its address).
+// In the browser, run() sets the page up for the app's display, starts the browser's timer for
+// the loop's passes (one per 10 ms, a refresh whenever the app's period has passed, as in the
+// window) and returns control to the browser; it never returns to its caller, so an app that
+// lives on main's stack stays alive for as long as the page. The page has no command line: run()
+// takes no options there (the page takes ?scale=N in its address). An app whose display size is
+// out of bounds gets one line on the browser's console and status 2, and the page stays empty.
 //
 // Apps must not block. Every call into the app (draw from the timer, command, pointer and key
 // from the page's events) runs on the page's one thread, and the page shows nothing new and
