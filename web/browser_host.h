@@ -6,7 +6,7 @@
 // window) and returns control to the browser; it never returns to its caller, so an app that
 // lives on main's stack stays alive for as long as the page. The page has no command line: run()
 // takes no options there (the page takes ?scale=N in its address). An app whose display size is
-// out of bounds gets one line on the browser's console and status 2, and the page stays empty.
+// out of bounds gets one line on the browser's console and on the page, and status 2.
 //
 // Apps must not block. Every call into the app (draw from the timer, command, pointer and key
 // from the page's events) runs on the page's one thread, and the page shows nothing new and
