@@ -290,14 +290,15 @@ async function testInputProbe(browser, origin) {
       await check('keys on the display reach the app, and characters edit the line too', async () => {
         await page.mouse.click(...at(1, 1)); // focuses the display
         consoleLines.length = 0;
-        for (const key of ['ArrowLeft', 'a', 'Space', 'F2', 'Shift', 'Enter']) {
+        for (const key of ['ArrowLeft', 'a', 'Space', '7', 'F2', 'F12', 'Shift', 'Enter']) {
           await page.keyboard.press(key);
         }
         const expected = [
           'key left pressed', 'key left released', 'key A pressed', 'key A released',
-          'key space pressed', 'key space released', 'key f2 pressed', 'key f2 released',
+          'key space pressed', 'key space released', 'key 7 pressed', 'key 7 released',
+          'key f2 pressed', 'key f2 released', 'key f12 pressed', 'key f12 released',
           'key unknown pressed', 'key unknown released',
-          'key enter pressed', 'Command entered: a ', 'command "a "', 'key enter released',
+          'key enter pressed', 'Command entered: a 7', 'command "a 7"', 'key enter released',
         ];
         await consoleUntil(consoleLines, () => keyLines().length > expected.length);
         expectEqual(keyLines(), expected, 'console');

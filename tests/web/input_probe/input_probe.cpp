@@ -17,6 +17,8 @@ const char* key_name(emulator::Key key) {
             return "space";
         case emulator::Key::f2:
             return "f2";
+        case emulator::Key::f12:
+            return "f12";
         case emulator::Key::unknown:
             return "unknown";
         default:
