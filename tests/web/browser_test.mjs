@@ -258,6 +258,25 @@ async function testInputProbe(browser, origin) {
       expectEqual([box.width, box.height], [250 * scale, 122 * scale], 'canvas box');
     });
 
+    await check(`scale ${scale}: the screen shows each display pixel as a sharp ${scale} x ${scale} square`, async () => {
+      await waitForTickAfter(page, 0);
+      let display;
+      let screen;
+      do { // a refresh between the two readings would pair pictures of two ticks
+        display = await readDisplay(page);
+        screen = readPng(Buffer.from(await page.screenshot({ clip: box })));
+      } while (await currentTick(page) !== display.tick);
+      const expected = { width: box.width, height: box.height, rgba: new Uint8Array(screen.rgba.length) };
+      for (let y = 0; y < box.height; ++y) {
+        for (let x = 0; x < box.width; ++x) {
+          const level = display.lit[Math.floor(y / scale) * 250 + Math.floor(x / scale)] ? 255 : 0;
+          expected.rgba.set([level, level, level, 255], (y * box.width + x) * 4);
+        }
+      }
+      const problem = difference(expected, screen, 4);
+      expect(problem === '', `the screenshot: ${problem}`);
+    });
+
     await check(`scale ${scale}: clicks reach pointer in display coordinates`, async () => {
       consoleLines.length = 0;
       for (const [x, y] of points) {
