@@ -7,11 +7,15 @@ SANITIZE_BUILD_DIR ?= build/sanitize
 JOBS ?= $(shell nproc)
 CMAKE_CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build run test unit-tests sanitize-tests format format-check deps-build deps-test
-.PHONY: deps-firmware package-test firmware-test firmware-size
-.PHONY: font-sheet bench idle-cpu fuzz fuzz-smoke deps-web web web-test web-screenshot
+.PHONY: all build run test unit-tests sanitize-tests format format-check deps-run deps-build
+.PHONY: deps-test deps-firmware package-test subproject-test run-test firmware-test firmware-size
+.PHONY: firmware-bench device-test device-check font-sheet font-comparison dither-sheet bench
+.PHONY: idle-cpu fuzz fuzz-smoke deps-web web web-test web-screenshot
 
 all: build
+
+deps-run:
+	@scripts/install-dependencies.sh run
 
 deps-build:
 	@scripts/install-dependencies.sh build
@@ -25,20 +29,24 @@ deps-web:
 deps-firmware:
 	@scripts/install-dependencies.sh firmware
 
+# Everything, the tests included.
 build: deps-build
-	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) >/dev/null
+	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=ON >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# Only the program: the build is configured without the tests, so GoogleTest is not needed.
+run: deps-run
+	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target display-emulator
 	./$(BUILD_DIR)/host/display-emulator
 
 # Every test: the whole suite on the normal build, then the unit tests once more under
 # AddressSanitizer and UndefinedBehaviorSanitizer.
 test: deps-test format-check
-	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) >/dev/null
+	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=ON >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
-	@$(MAKE) --no-print-directory package-test firmware-test web-test
+	@$(MAKE) --no-print-directory package-test subproject-test run-test firmware-test device-test web-test
 	@$(MAKE) --no-print-directory sanitize-tests
 	@$(MAKE) --no-print-directory fuzz-smoke
 
@@ -65,36 +73,81 @@ web-screenshot: web
 	node tests/web/page_screenshot.mjs $(BUILD_DIR)/web/demo docs/web-page.png
 
 sanitize-tests:
-	@$(CMAKE_CONFIGURE) -B $(SANITIZE_BUILD_DIR) -DDISPLAY_EMULATOR_SANITIZE=ON >/dev/null
+	@$(CMAKE_CONFIGURE) -B $(SANITIZE_BUILD_DIR) -DDISPLAY_EMULATOR_SANITIZE=ON -DBUILD_TESTING=ON \
+		>/dev/null
 	@cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
 	@ctest --test-dir $(SANITIZE_BUILD_DIR) --output-on-failure -j $(JOBS) -L unit
 
-# The renderer installed alone (no SFML) into build/package-test/prefix, and a program outside
-# the tree (examples/consumer) built against it through CMake and through pkg-config.
-package-test: deps-build
-	@scripts/package-test.sh
+# The renderer installed alone (no SFML) into build/package-test/prefix, a program outside the
+# tree (examples/consumer) built against it through CMake and through pkg-config, and sources
+# written by font-import and image-import (built in $(BUILD_DIR), with SFML) compiled against it;
+# then the emulator component installed too, and a tiny app (examples/emulator-consumer) run on it.
+package-test:
+	@scripts/install-dependencies.sh package run
+	@JOBS=$(JOBS) TOOLS_BUILD_DIR=$(BUILD_DIR) scripts/package-test.sh
+
+# This project inside a throwaway parent project (add_subdirectory) that has a target called
+# renderer of its own: only the library is built, with no SFML, GoogleTest or tests of ours.
+subproject-test:
+	@scripts/install-dependencies.sh package
+	@JOBS=$(JOBS) scripts/subproject-test.sh
+
+# make run on a machine without GoogleTest and without an X display (build/run-test): it builds
+# the program alone and starts it.
+run-test: deps-run
+	@scripts/run-test.sh
 
 # The renderer cross-compiled for a Cortex-M4 (firmware/), and what the image carries.
 firmware-test: deps-firmware
-	@scripts/firmware-test.sh
+	@JOBS=$(JOBS) scripts/firmware-test.sh
+
+# The renderer on an emulated Cortex-M4 (QEMU's mps2-an386, with the FPU and with soft float)
+# against the desktop: a render battery and the demonstration's frame, byte for byte.
+# device-check runs a larger battery and every arc of radius 0 to 150 against every degree.
+device-test: deps-firmware
+	@BUILD_DIR=$(BUILD_DIR) JOBS=$(JOBS) scripts/device-check.sh
+
+device-check: deps-firmware
+	@BUILD_DIR=$(BUILD_DIR) JOBS=$(JOBS) scripts/device-check.sh --large
 
 # Flash bytes per operation family and per font; rewrites the table in README.md.
 firmware-size: deps-firmware
-	@scripts/firmware-size.sh
+	@JOBS=$(JOBS) scripts/firmware-size.sh
+
+# Exact instruction counts of single operations and of the demonstration scene on an emulated
+# Cortex-M4 (QEMU with -icount), hard and soft float, -O2 and -Os; prints a table.
+firmware-bench: deps-firmware
+	@JOBS=$(JOBS) scripts/firmware-bench.sh
 
 # The picture of the thirteen built-in fonts shown in README.md, drawn by the renderer itself.
-font-sheet: deps-build
-	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) >/dev/null
+font-sheet: deps-run
+	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target font-sheet
 	@mkdir -p docs
 	./$(BUILD_DIR)/tools/font-sheet docs/font-sheet.png
+
+# The grey picture of README.md's "Icons and images" and its three one-bit conversions.
+dither-sheet: deps-run
+	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target dither-sheet
+	@mkdir -p docs
+	./$(BUILD_DIR)/tools/dither-sheet docs/dither-sheet.png docs/sphere.png
+
+# The picture in README.md of an X11 font imported by font-import beside a built-in font: the
+# build imports Debian's 5x7 (xfonts-base, from the test packages) and compiles it in.
+font-comparison:
+	@scripts/install-dependencies.sh build test
+	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target font-comparison
+	@mkdir -p docs
+	./$(BUILD_DIR)/tools/font-comparison docs/imported-font.png
 
 # The Google Benchmark suite in Release at -O2 (build/bench); prints every figure and the speed
 # targets as ratios of one run with a verdict each, and rewrites the table in README.md.
 bench:
 	@scripts/install-dependencies.sh bench
 	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-		-DDISPLAY_EMULATOR_BENCHMARKS=ON -DBUILD_TESTING=OFF >/dev/null
+		-DDISPLAY_EMULATOR_BENCHMARKS=ON -DDISPLAY_EMULATOR_TESTS=OFF >/dev/null
 	@cmake --build build/bench -j $(JOBS) --target display_benchmarks
 	@python3 benchmarks/report.py build/bench/benchmarks/display_benchmarks README.md
 
@@ -103,7 +156,7 @@ bench:
 idle-cpu:
 	@scripts/install-dependencies.sh bench
 	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-		-DDISPLAY_EMULATOR_BENCHMARKS=ON -DBUILD_TESTING=OFF >/dev/null
+		-DDISPLAY_EMULATOR_BENCHMARKS=ON -DDISPLAY_EMULATOR_TESTS=OFF >/dev/null
 	@cmake --build build/bench -j $(JOBS) --target display-emulator bare_sfml_loop
 	@benchmarks/idle_cpu.sh build/bench/host/display-emulator build/bench/benchmarks/bare_sfml_loop README.md
 
@@ -114,13 +167,14 @@ format:
 format-check:
 	@git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format --dry-run -Werror
 
-# The libFuzzer targets of fuzz/ (renderer operations and console bytes), built with clang into
-# build/fuzz: fuzz-smoke runs each for 30 s (part of make test), fuzz runs both at once for
+# The libFuzzer targets of fuzz/ (renderer operations, console bytes, PBM files), built by the
+# main CMake build with clang and DISPLAY_EMULATOR_FUZZERS=ON in build/fuzz/cmake: fuzz-smoke
+# runs each for 30 s (part of make test), fuzz runs all at once for
 # FUZZ_SECONDS (default 1800) with two workers each.
 fuzz-smoke:
 	@scripts/install-dependencies.sh fuzz
-	@fuzz/run.sh smoke
+	@JOBS=$(JOBS) fuzz/run.sh smoke
 
 fuzz:
 	@scripts/install-dependencies.sh fuzz
-	@fuzz/run.sh long $(FUZZ_SECONDS)
+	@JOBS=$(JOBS) fuzz/run.sh long $(FUZZ_SECONDS)

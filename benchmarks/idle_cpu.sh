@@ -146,21 +146,7 @@ echo
 echo "$report"
 
 if [ -n "$readme" ]; then
-    python3 - "$readme" "$report" <<'EOF'
-import re, sys
-readme, report = sys.argv[1], sys.argv[2]
-begin, end = "<!-- idle:begin -->", "<!-- idle:end -->"
-with open(readme, encoding="utf-8") as f:
-    text = f.read()
-block = begin + "\n" + report + "\n" + end
-if begin in text and end in text:
-    text = re.sub(re.escape(begin) + ".*?" + re.escape(end), lambda _: block, text, flags=re.S)
-else:
-    text = text.rstrip("\n") + "\n\n" + block + "\n"
-with open(readme, "w", encoding="utf-8") as f:
-    f.write(text)
-EOF
-    echo "Wrote the table into $readme."
+    printf '%s\n' "$report" | "$(dirname "$0")/../scripts/readme-block.py" "$readme" idle
 fi
 
 python3 -c "import sys; sys.exit(0 if $emulator_ns / $bare_ns <= $limit else 1)"

@@ -84,14 +84,20 @@ class App {
     // A key of the window pressed (pressed true) or released; terminal input reaches only the
     // command line.
     virtual void key([[maybe_unused]] Key key, [[maybe_unused]] bool pressed) {}
-    // Asked once, before the first refresh: the panel's size (400 x 300 unless overridden).
+    // Asked once, before the first refresh: the panel's size (400 x 300 unless overridden; each
+    // side 1 to 4096). A reloaded version (--app) must keep the size of the running one.
     virtual DisplaySize display_size() const { return {400, 300}; }
     // Asked once, before the first refresh: the time between refreshes in milliseconds (500
     // unless overridden; values below 10 count as 10).
     virtual std::int32_t refresh_period_ms() const { return 500; }
 };
 
-int run(App& app, int argc, char** argv);  // parses the options below; returns the exit status
+// Runs the app: parses the options of argv (--headless, --ticks N, --input FILE, --save PATH,
+// --save-every DIR, --check GOLDEN, --diff PATH, --scale N; --help describes them), checks every
+// file they name, then runs the window (titled "0.5Hz Update Emulator") or the headless loop.
+// Returns the exit status for main: 0 done, 1 a picture differs from the golden or an error
+// while running, 2 bad input (one line on standard error, nothing written).
+int run(App& app, int argc, char** argv);
 
 }  // namespace emulator
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "emulator/pbm_file.h"
+
 // An RGBA picture, rows top to bottom, 4 bytes a pixel.
 struct RgbaImage {
     int width = 0;
@@ -19,23 +21,6 @@ struct RgbaImage {
     void set(int x, int y, std::uint32_t rgba);  // 0xRRGGBBAA; points outside are ignored
 };
 
-// A one-bit picture in the renderer's format: bit y * width + x, most significant bit first,
-// rows not padded, set = lit.
-struct BitPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> bits;
-
-    bool lit(int x, int y) const {
-        const std::size_t bit = std::size_t(y) * std::size_t(width) + std::size_t(x);
-        return (bits[bit / 8] >> (7 - bit % 8)) & 1u;
-    }
-};
-
-// The largest PBM we read: 16384 pixels a side (at most 32 MiB of pixel bytes), far beyond any
-// panel, so that a crafted header cannot make us allocate without bound.
-constexpr int largest_pbm_side = 16384;
-
 // Every function returns false with a one-line reason when it fails. The writers write to a
 // temporary file beside the path and rename it into place, so a failed write leaves no half
 // picture behind.
@@ -44,11 +29,6 @@ bool write_png(const std::string& path, const RgbaImage& image, std::string& rea
 // PBM defines 1 as black, so lit pixels are written as 0 bits and any viewer shows white on
 // black as the window does.
 bool write_pbm(const std::string& path, const std::uint8_t* bits, int width, int height,
-               std::string& reason);
-
-// A P4 file from memory: the magic, the width and height (with comments and any whitespace
-// between), one whitespace byte, then the padded rows; bytes after them are ignored.
-bool parse_pbm(const std::uint8_t* data, std::size_t size, BitPicture& picture,
                std::string& reason);
 
 // A one-bit picture as PNG or PBM, chosen by the path's extension. A PNG pixel counts as lit

@@ -1,23 +1,16 @@
-// One program, compiled once per operation family (FOOTPRINT_EMPTY, FOOTPRINT_CORE,
-// FOOTPRINT_PIXELS, ...): each image calls every operation of its family and nothing else, so
-// the difference between its flash size and that of the core image (a constructed renderer
-// that draws nothing) is what the family costs a firmware, library helpers included.
+// One program, compiled once per operation family of firmware/operation_families.txt
+// (FOOTPRINT_PIXELS, FOOTPRINT_LINES, ...; every one of them for the image that uses everything)
+// and for FOOTPRINT_EMPTY and FOOTPRINT_CORE: each image calls every operation of its families
+// and nothing else, so the difference between its flash size and that of the core image (a
+// constructed renderer that draws nothing) is what a family costs a firmware, library helpers
+// included. Only the heap-free forms are called, as a firmware without a heap would.
+#include <cstddef>
 #include <cstdint>
-#include <new>
-#include <string>
 #include <utility>
-#include <vector>
 
+#include "renderer/bitmap_picture.h"
+#include "renderer/font_registry.h"
 #include "renderer/low_level_renderer.h"
-
-#if defined(FOOTPRINT_ALL)
-#define FOOTPRINT_PIXELS
-#define FOOTPRINT_LINES
-#define FOOTPRINT_POLYGONS
-#define FOOTPRINT_ELLIPSES
-#define FOOTPRINT_ARCS
-#define FOOTPRINT_TEXT
-#endif
 
 namespace {
 
@@ -31,13 +24,13 @@ int a(int i) {
     return argument[i];
 }
 
-// Objects that are built in place and never destroyed: the image should not carry the heap
-// just because a destructor might free something.
-template <typename T>
-T& never_destroyed() {
-    alignas(T) static unsigned char storage[sizeof(T)];
-    return *new (storage) T();
-}
+const std::pair<int, int> points[] = {{10, 10}, {60, 20}, {40, 70}, {5, 40}};
+
+#if defined(FOOTPRINT_BITMAPS)
+constexpr const char* icon_rows[] = {"#.#", ".#.", "#.#"};
+constexpr auto icon_bytes = bitmap_picture::pack<3>(icon_rows);
+const Bitmap icon = {3, 3, icon_bytes.bytes};
+#endif
 
 }  // namespace
 
@@ -53,6 +46,7 @@ int main() {
     renderer.set_clip_rect(a(0), a(1), a(2), a(3));
     frame[0] = renderer.is_point_in_clip_rect(a(4), a(5)) ? 1 : 0;
     renderer.set_pixel(a(0), a(1), a(2) != 0);
+    frame[1] = renderer.get_pixel(a(3), a(4)) ? 1 : 0;
     renderer.reset_clip_rect();
     renderer.invert_buffer();
     renderer.clear_buffer();
@@ -69,10 +63,8 @@ int main() {
     renderer.draw_filled_triangle(a(0), a(1), a(2), a(3), a(4), a(5), true);
     renderer.fill_bottom_flat_triangle(a(0), a(1), a(2), a(3), a(4), a(5), true);
     renderer.fill_top_flat_triangle(a(0), a(1), a(2), a(3), a(4), a(5), true);
-    // An empty point list: filling a real one would need the heap, which is the caller's cost.
-    const auto& points = never_destroyed<std::vector<std::pair<int, int>>>();
-    renderer.draw_polygon(points, true);
-    renderer.draw_filled_polygon(points, true);
+    renderer.draw_polygon(points, static_cast<std::size_t>(a(0) % 5), true);
+    renderer.draw_filled_polygon(points, static_cast<std::size_t>(a(1) % 5), true);
 #endif
 #if defined(FOOTPRINT_ELLIPSES)
     renderer.draw_circle(a(0), a(1), a(2), true);
@@ -86,9 +78,19 @@ int main() {
 #if defined(FOOTPRINT_TEXT)
     renderer.set_font(&font_acme_5_outlines);
     renderer.draw_char_vcol(a(0), a(1), static_cast<char>(a(2)));
-    renderer.draw_string(a(0), a(1), never_destroyed<std::string>(), a(2));
+    renderer.draw_string(a(0), a(1), "", a(2));
     renderer.draw_char_scaled(a(0), a(1), static_cast<char>(a(2)), a(3));
     renderer.draw_string_scaled(a(0), a(1), "", a(2), a(3));
+#endif
+#if defined(FOOTPRINT_BITMAPS)
+    renderer.draw_bitmap(a(0), a(1), icon, a(2) != 0);
+    renderer.draw_image(a(0), a(1), icon);
+#endif
+#if defined(FOOTPRINT_FONT_REGISTRY)
+    frame[2] = builtin_fonts[static_cast<std::size_t>(a(0)) % builtin_font_count].table ==
+                       find_builtin_font("zxpix")
+                   ? 1
+                   : 0;
 #endif
     return 0;
 }

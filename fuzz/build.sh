@@ -1,23 +1,14 @@
 #!/usr/bin/env bash
-# Builds the two libFuzzer targets with clang++ straight from the sources, into build/fuzz/
-# (or the folder given as the first argument). A clang build of its own keeps the main gcc build
-# untouched.
+# Builds the libFuzzer targets with clang: the main CMake build with DISPLAY_EMULATOR_FUZZERS
+# on and nothing else, in a build folder of its own (build/fuzz/cmake, or the first argument) so
+# that the main gcc build stays untouched. Prints the folder that holds the binaries.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out="${1:-build/fuzz}"
-mkdir -p "$out"
+build="${1:-build/fuzz/cmake}"
 
-CXX="${FUZZ_CXX:-clang++}"
-flags=(-std=c++17 -O1 -g -I. -Wall -Wextra -Wpedantic -Werror
-    -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-
-renderer_sources=(renderer/*.cpp renderer/fonts/*.cpp)
-
-# The two targets compile side by side; a binary replaces the old one only once it links.
-"$CXX" "${flags[@]}" fuzz/renderer_fuzzer.cpp "${renderer_sources[@]}" -o "$out/renderer_fuzzer.new" &
-renderer_build=$!
-"$CXX" "${flags[@]}" fuzz/console_fuzzer.cpp emulator/console.cpp -o "$out/console_fuzzer.new"
-wait "$renderer_build"
-mv "$out/renderer_fuzzer.new" "$out/renderer_fuzzer"
-mv "$out/console_fuzzer.new" "$out/console_fuzzer"
-echo "Built $out/renderer_fuzzer and $out/console_fuzzer"
+cmake -S . -B "$build" -DCMAKE_CXX_COMPILER="${FUZZ_CXX:-clang++}" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+    -DDISPLAY_EMULATOR_FUZZERS=ON -DDISPLAY_EMULATOR_HOST=OFF -DDISPLAY_EMULATOR_TESTS=OFF \
+    -DLOWLEVELRENDERER_INSTALL=OFF >/dev/null
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target renderer_fuzzer console_fuzzer pbm_fuzzer >/dev/null
+echo "$build/fuzz"

@@ -1,9 +1,9 @@
 // libFuzzer target: the console command line fed any byte stream.
 //
 // Every byte goes to a CommandLine that prints into memory and to one with no output, and the
-// fuzzer keeps its own model of the editing rules in a std::string beside them. After every
-// byte both lines must hold the model's text (so at most 255 characters, all of them 32 to 126,
-// with a NUL after the last), apply must report a line end exactly for 10 and 13, and what has
+// fuzzer keeps its own model of the editing rules (escape sequences included) beside them. After
+// every byte both lines must hold the model's text (so at most 255 characters, all of them 32 to
+// 126, with a NUL after the last), apply must report a line end exactly for 10 and 13, and what has
 // been printed must already be the model's output, since each line is flushed as it is printed.
 //
 // The same bytes then go through ConsoleInput::poll from a pipe, up to 4096 bytes a pass, and
@@ -23,12 +23,75 @@
 
 namespace {
 
-// The editing rules as plainly as they can be put.
+// The editing rules as plainly as they can be put. An escape sequence is collected whole in
+// pending and judged by its text once it is complete or broken.
 struct Model {
     std::string line;
     std::string printed;
+    std::string pending;
+
+    enum class Sequence { incomplete, complete, broken };
+
+    static bool within(unsigned char byte, unsigned char low, unsigned char high) {
+        return byte >= low && byte <= high;
+    }
+
+    // pending starts with ESC.
+    Sequence judge() const {
+        const std::size_t size = pending.size();
+        if (size == 1) {
+            return Sequence::incomplete;
+        }
+        const unsigned char last = static_cast<unsigned char>(pending.back());
+        const bool one_byte_form = pending[1] == 'O' || pending.compare(0, 3, "\x1b[[") == 0;
+        if (one_byte_form) {
+            const std::size_t length = pending[1] == 'O' ? 3 : 4;
+            if (size < length) {
+                return Sequence::incomplete;
+            }
+            return within(last, 0x20, 0x7E) ? Sequence::complete : Sequence::broken;
+        }
+        if (pending[1] != '[') {
+            return Sequence::broken;
+        }
+        if (size == 2 || within(last, 0x20, 0x3F)) {
+            return Sequence::incomplete;
+        }
+        return within(last, 0x40, 0x7E) ? Sequence::complete : Sequence::broken;
+    }
+
+    bool is_delete_key() const {
+        const std::string body = pending.substr(2, pending.size() - 3);
+        for (const char c : body) {
+            if (within(static_cast<unsigned char>(c), 0x20, 0x2F)) {
+                return false;
+            }
+        }
+        return pending.back() == '~' && (body == "3" || body.compare(0, 2, "3;") == 0);
+    }
 
     bool apply(unsigned char byte) {
+        if (pending.empty() && byte != 27) {
+            return apply_plain(byte);
+        }
+        pending += static_cast<char>(byte);
+        switch (judge()) {
+            case Sequence::incomplete:
+                return false;
+            case Sequence::complete:
+                if (is_delete_key() && !line.empty()) {
+                    line.pop_back();
+                }
+                pending.clear();
+                return false;
+            case Sequence::broken:
+                pending.clear();
+                return apply(byte);
+        }
+        return false;
+    }
+
+    bool apply_plain(unsigned char byte) {
         if (byte == '\n' || byte == '\r') {
             printed += "Command entered: " + line + "\n";
             line.clear();

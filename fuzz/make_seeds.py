@@ -6,15 +6,21 @@ custom width and height when it is 128 or more), a fill byte, then operations, e
 followed by its arguments. Run it again after changing that format.
 """
 import os
+import re
 import struct
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-# Opcodes of renderer_fuzzer.cpp.
-(SET_PIXEL, SET_CLIP, RESET_CLIP, IS_IN_CLIP, INVERT, CLEAR, LINE, RECT, FILLED_RECT, ROUNDED_RECT,
- CORNER_ARC, TRIANGLE, FILLED_TRIANGLE, BOTTOM_FLAT, TOP_FLAT, POLYGON, FILLED_POLYGON, CIRCLE,
- FILLED_CIRCLE, ELLIPSE, FILLED_ELLIPSE, ARC, SET_FONT, CHAR_VCOL, STRING, CHAR_SCALED,
- STRING_SCALED) = range(27)
+
+
+def operation_codes():
+    """The operation codes, in the order of fuzz/renderer_operations.def."""
+    with open(os.path.join(HERE, 'renderer_operations.def')) as f:
+        names = re.findall(r'^RENDERER_OPERATION\((\w+)\)$', f.read(), re.M)
+    return {name: code for code, name in enumerate(names)}
+
+
+CODE = operation_codes()
 
 # Size choices: index into the fuzzer's table.
 SIZE_400x300, SIZE_0x0, SIZE_1x1, SIZE_3x3, SIZE_7x5, SIZE_10x10, SIZE_13x7 = range(7)
@@ -52,8 +58,14 @@ def scale(v):
     return bytes([v + 2]) if -2 <= v <= 9 else bytes([224]) + a(v)
 
 
-def op(code, *parts):
-    return bytes([code]) + b''.join(parts)
+def bitmap(width, height, pattern):
+    """A bitmap's size and the byte pattern its rows repeat (1 to 16 bytes); draw_bitmap's `on`
+    follows."""
+    return c(width) + c(height) + bytes([len(pattern) - 1]) + bytes(pattern)
+
+
+def op(operation, *parts):
+    return bytes([CODE[operation]]) + b''.join(parts)
 
 
 def buffer(choice, fill, width=None, height=None):
@@ -65,29 +77,32 @@ def buffer(choice, fill, width=None, height=None):
 def every_shape(w, h):
     """One call of each drawing operation, sized to a w x h buffer and crossing its edges."""
     return b''.join([
-        op(LINE, c(-2), c(-1), c(w + 1), c(h), on()),
-        op(RECT, c(1), c(1), c(w - 1), c(h - 1), on()),
-        op(FILLED_RECT, c(w // 2), c(h // 2), c(w), c(3), on(False)),
-        op(ROUNDED_RECT, c(0), c(0), c(w), c(h), c(3), on()),
-        op(CORNER_ARC, c(w // 2), c(h // 2), c(4), bytes([1]), on()),
-        op(TRIANGLE, c(0), c(h), c(w // 2), c(-3), c(w + 2), c(h - 1), on()),
-        op(FILLED_TRIANGLE, c(1), c(1), c(w - 2), c(h // 2), c(w // 3), c(h + 1), on()),
-        op(BOTTOM_FLAT, bytes([1]), c(w // 2), c(0), c(0), c(h - 1), c(w), on()),
-        op(TOP_FLAT, bytes([1]), c(0), c(0), c(w), c(w // 2), c(h), on(False)),
-        op(POLYGON, bytes([5]), c(0), c(0), c(w, ), c(1), c(w - 1), c(h), c(2), c(h - 2), c(w // 2),
+        op('draw_line', c(-2), c(-1), c(w + 1), c(h), on()),
+        op('draw_rectangle', c(1), c(1), c(w - 1), c(h - 1), on()),
+        op('draw_filled_rectangle', c(w // 2), c(h // 2), c(w), c(3), on(False)),
+        op('draw_rounded_rectangle', c(0), c(0), c(w), c(h), c(3), on()),
+        op('draw_corner_arc', c(w // 2), c(h // 2), c(4), bytes([1]), on()),
+        op('draw_triangle', c(0), c(h), c(w // 2), c(-3), c(w + 2), c(h - 1), on()),
+        op('draw_filled_triangle', c(1), c(1), c(w - 2), c(h // 2), c(w // 3), c(h + 1), on()),
+        op('fill_bottom_flat_triangle', bytes([1]), c(w // 2), c(0), c(0), c(h - 1), c(w), on()),
+        op('fill_top_flat_triangle', bytes([1]), c(0), c(0), c(w), c(w // 2), c(h), on(False)),
+        op('draw_polygon', bytes([5]), c(0), c(0), c(w, ), c(1), c(w - 1), c(h), c(2), c(h - 2), c(w // 2),
            c(h // 2), on()),
-        op(FILLED_POLYGON, bytes([4]), c(1), c(1), c(w - 1), c(1), c(w - 1), c(h - 1), c(1),
+        op('draw_filled_polygon', bytes([4]), c(1), c(1), c(w - 1), c(1), c(w - 1), c(h - 1), c(1),
            c(h - 1), on()),
-        op(CIRCLE, c(w // 2), c(h // 2), c(max(w, h) // 2), on()),
-        op(FILLED_CIRCLE, c(w), c(h), c(5), on()),
-        op(ELLIPSE, c(w // 2), c(h // 2), c(w // 2 + 1), c(h // 3), on()),
-        op(FILLED_ELLIPSE, c(0), c(h // 2), c(6), c(3), on(False)),
-        op(ARC, c(w // 2), c(h // 2), c(min(w, h) // 2), a(270), a(90), on()),
-        op(SET_FONT, bytes([0])),
-        op(CHAR_VCOL, c(w - 3), c(h - 5), b'A'),
-        op(STRING, c(-4), c(0), text(b'Hi\x00\xc8\x7f!'), a(1)),
-        op(CHAR_SCALED, c(1), c(1), b'W', scale(3)),
-        op(STRING_SCALED, c(w - 20), c(2), text(b'Drawing Demo'), scale(2), a(1)),
+        op('draw_circle', c(w // 2), c(h // 2), c(max(w, h) // 2), on()),
+        op('draw_filled_circle', c(w), c(h), c(5), on()),
+        op('draw_ellipse', c(w // 2), c(h // 2), c(w // 2 + 1), c(h // 3), on()),
+        op('draw_filled_ellipse', c(0), c(h // 2), c(6), c(3), on(False)),
+        op('draw_arc', c(w // 2), c(h // 2), c(min(w, h) // 2), a(270), a(90), on()),
+        op('set_font', bytes([0])),
+        op('draw_char_vcol', c(w - 3), c(h - 5), b'A'),
+        op('draw_string', c(-4), c(0), text(b'Hi\x00\xc8\x7f!'), a(1)),
+        op('draw_char_scaled', c(1), c(1), b'W', scale(3)),
+        op('draw_string_scaled', c(w - 20), c(2), text(b'Drawing Demo'), scale(2), a(1)),
+        op('draw_c_string', c(1), c(h - 8), text(b'Hi\x00there'), a(2)),
+        op('draw_bitmap', c(w - 4), c(-1), bitmap(9, 3, [0xA5, 0x3C]), on()),
+        op('draw_image', c(-2), c(h - 3), bitmap(6, 5, [0x81, 0x7E, 0xFF])),
     ])
 
 
@@ -95,45 +110,57 @@ def renderer_seeds():
     seeds = {}
     seeds['every-operation-400x300'] = (
         buffer(SIZE_400x300, 0) + every_shape(400, 300) +
-        op(SET_CLIP, a(300), a(200), a(80), a(60)) + every_shape(400, 300) +
-        op(IS_IN_CLIP, a(299), a(200)) + op(INVERT) + op(RESET_CLIP) + op(CLEAR))
+        op('set_clip_rect', a(300), a(200), a(80), a(60)) + every_shape(400, 300) +
+        op('is_point_in_clip_rect', a(299), a(200)) + op('invert_buffer') + op('reset_clip_rect') + op('clear_buffer'))
     seeds['spare-bits-3x3'] = (
-        buffer(SIZE_3x3, 0) + op(INVERT) + op(SET_PIXEL, a(2), a(2), on(False)) +
-        op(SET_PIXEL, a(3), a(0), on()) + op(SET_PIXEL, a(0), a(3), on()) + every_shape(3, 3) +
-        op(CLEAR))
+        buffer(SIZE_3x3, 0) + op('invert_buffer') + op('set_pixel', a(2), a(2), on(False)) +
+        op('set_pixel', a(3), a(0), on()) + op('set_pixel', a(0), a(3), on()) + every_shape(3, 3) +
+        op('clear_buffer'))
     seeds['spare-bits-set-7x5'] = (
-        buffer(SIZE_7x5, 0xFF) + op(SET_CLIP, a(-1), a(2), a(5), a(9)) + every_shape(7, 5) +
-        op(RESET_CLIP) + every_shape(7, 5))
-    seeds['empty-0x0'] = buffer(SIZE_0x0, 0x5A) + every_shape(0, 0) + op(INVERT)
-    seeds['one-pixel-1x1'] = buffer(SIZE_1x1, 0) + every_shape(1, 1) + op(INVERT)
+        buffer(SIZE_7x5, 0xFF) + op('set_clip_rect', a(-1), a(2), a(5), a(9)) + every_shape(7, 5) +
+        op('reset_clip_rect') + every_shape(7, 5))
+    seeds['empty-0x0'] = buffer(SIZE_0x0, 0x5A) + every_shape(0, 0) + op('invert_buffer')
+    seeds['one-pixel-1x1'] = buffer(SIZE_1x1, 0) + every_shape(1, 1) + op('invert_buffer')
     seeds['negative-size'] = (
-        buffer(0, 0x00, -10, -10) + op(INVERT) + every_shape(10, 10) + op(CLEAR))
+        buffer(0, 0x00, -10, -10) + op('invert_buffer') + every_shape(10, 10) + op('clear_buffer'))
     seeds['odd-clip-10x10'] = (
-        buffer(SIZE_10x10, 0) + op(SET_CLIP, a(3), a(-2), a(0), a(4)) + every_shape(10, 10) +
-        op(SET_CLIP, a(2147483647), a(-2147483648), a(-1), a(2147483647)) +
-        op(IS_IN_CLIP, a(-2147483648), a(2147483647)) + every_shape(10, 10))
+        buffer(SIZE_10x10, 0) + op('set_clip_rect', a(3), a(-2), a(0), a(4)) + every_shape(10, 10) +
+        op('set_clip_rect', a(2147483647), a(-2147483648), a(-1), a(2147483647)) +
+        op('is_point_in_clip_rect', a(-2147483648), a(2147483647)) + every_shape(10, 10))
     points = b''.join(c(x) + c(y) for x, y in
                       [(0, 0), (12, 1), (6, 6), (-3, 4), (13, 7), (2, -5), (9, 3), (1, 6),
                        (11, 0), (5, 2), (0, 6), (7, 7)])
     seeds['polygons-13x7'] = b''.join(
         [buffer(SIZE_13x7, 0)] +
-        [op(POLYGON + i % 2, bytes([n]), points[:n * 4], on(i % 3 != 0))
+        [op('draw_filled_polygon' if i % 2 else 'draw_polygon', bytes([n]), points[:n * 4], on(i % 3 != 0))
          for i, n in enumerate(range(13))])
     seeds['int-range-edges'] = (
         buffer(SIZE_400x300, 0) +
-        op(SET_PIXEL, a(-2147483648), a(0), on()) + op(SET_PIXEL, a(399), a(299), on()) +
-        op(SET_PIXEL, a(2147483647), a(2147483647), on()) +
-        op(SET_CLIP, a(2147483600), a(2147483600), a(2147483647), a(2147483647)) +
-        op(IS_IN_CLIP, a(2147483647), a(2147483647)) +
-        op(LINE, c(2147483640), c(5), c(2147483647), c(5), on()) +
-        op(CIRCLE, c(-2147483648), c(0), c(20), on()) + op(RESET_CLIP) +
-        op(STRING_SCALED, c(10), c(10), text('ABC'), scale(-2147483648), a(2147483647)) +
-        op(STRING, c(2147483647), c(0), text('xyz'), a(-2147483648)) +
-        op(ARC, c(200), c(150), c(40), a(-2147483648), a(2147483647), on()))
+        op('set_pixel', a(-2147483648), a(0), on()) + op('set_pixel', a(399), a(299), on()) +
+        op('set_pixel', a(2147483647), a(2147483647), on()) +
+        op('set_clip_rect', a(2147483600), a(2147483600), a(2147483647), a(2147483647)) +
+        op('is_point_in_clip_rect', a(2147483647), a(2147483647)) +
+        op('draw_line', c(2147483640), c(5), c(2147483647), c(5), on()) +
+        op('draw_circle', c(-2147483648), c(0), c(20), on()) + op('reset_clip_rect') +
+        op('draw_string_scaled', c(10), c(10), text('ABC'), scale(-2147483648), a(2147483647)) +
+        op('draw_string', c(2147483647), c(0), text('xyz'), a(-2147483648)) +
+        op('draw_arc', c(200), c(150), c(40), a(-2147483648), a(2147483647), on()))
     seeds['fonts-400x300'] = buffer(SIZE_400x300, 0) + b''.join(
-        op(SET_FONT, bytes([f])) +
-        op(STRING_SCALED, c(4), c(4 + 22 * f), text(bytes(range(32, 128, 3))), scale(f % 3 + 1),
+        op('set_font', bytes([f])) +
+        op('draw_string_scaled', c(4), c(4 + 22 * f), text(bytes(range(32, 128, 3))), scale(f % 3 + 1),
            a(f - 6)) for f in range(13))
+    # Bitmaps of odd widths across every edge of a buffer whose rows start mid-byte, clipped and
+    # not, and empty or far-away ones.
+    bitmaps = b''.join(
+        op('draw_bitmap', c(x), c(y), bitmap(w, h, [0xA5, 0x3C, 0xFF]), on(flag)) +
+        op('draw_image', c(x + 1), c(y - 1), bitmap(w, h, [0x81, 0x7E]))
+        for (x, y, w, h, flag) in [(-3, -2, 9, 5, True), (25, 10, 17, 4, False), (5, 3, 1, 13, True),
+                                   (-8, 6, 7, 3, False), (12, -1, 33, 15, True)])
+    seeds['bitmaps-29x13'] = (
+        buffer(0, 0x0F, 29, 13) + bitmaps + op('set_clip_rect', a(4), a(2), a(15), a(7)) + bitmaps +
+        op('draw_image', c(0), c(0), bitmap(0, 5, [0xFF])) +
+        op('draw_bitmap', c(-2147483648), c(3), bitmap(64, 2, [0xFF]), on()) +
+        op('draw_image', c(2147483600), c(2147483600), bitmap(100, 100, [0x55])))
     return seeds
 
 
@@ -145,6 +172,8 @@ def console_seeds():
         'full-line': b'x' * 260 + b'\x08Z' + b'!' * 3 + b'\n',
         'escape-and-utf8': b'\x1b[A\x1b[D\xc3\xa9\xe2\x82\xac\t\x00\x01\x1f\xff\x80done\n',
         'every-byte': bytes(range(256)) + b'\n',
+        'terminal-keys': b'ab\x1b[D\x1b[1;5C\x1b[15~\x1bOP\x1b[[A\x1b[3~\x1b[3;2~\x1bx'
+                         b'\x1b\x1b[A\x1b[1\ncd\x1bO\r\x1b[?25 q\x1b[33~e\n',
     }
 
 

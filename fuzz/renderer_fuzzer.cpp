@@ -14,6 +14,8 @@
 //   names, or nothing;
 // - a shape drawn with `on` true only lights pixels and with `on` false only darkens them, text
 //   only lights them, and while clipping is on no pixel outside the rectangle changes;
+// - draw_bitmap and draw_image change exactly the bits that the per-pixel rule (each bitmap
+//   pixel through the model of set_pixel) names;
 // - the clipping state and is_point_in_clip_rect agree with a model of the rectangle.
 //
 // Coordinates, sizes and radii range over the whole int range, but an operation whose work (the
@@ -32,7 +34,8 @@
 #include <utility>
 #include <vector>
 
-#include "renderer/fonts.h"
+#include "renderer/bitmap.h"
+#include "renderer/font_registry.h"
 #include "renderer/low_level_renderer.h"
 
 namespace {
@@ -43,18 +46,6 @@ bool tracing = false;
 constexpr double operation_budget = 1 << 18;
 constexpr double input_budget = 1 << 21;
 constexpr int operation_limit = 600;
-
-const FontTable* const fonts[] = {
-    &font_5x5,     &font_7linedigital, &font_BMplain,         &font_Blokus, &font_HISKYF21,
-    &font_Minimum, &font_SUPERDIG,     &font_acme_5_outlines, &font_aztech, &font_crackers,
-    &font_haiku,   &font_sloth,        &font_zxpix,
-};
-const char* const font_names[] = {
-    "font_5x5",     "font_7linedigital", "font_BMplain",         "font_Blokus", "font_HISKYF21",
-    "font_Minimum", "font_SUPERDIG",     "font_acme_5_outlines", "font_aztech", "font_crackers",
-    "font_haiku",   "font_sloth",        "font_zxpix",
-};
-constexpr int font_count = sizeof(fonts) / sizeof(fonts[0]);
 
 struct Size {
     int width;
@@ -413,6 +404,45 @@ class Board {
         return nullptr;
     }
 
+    // draw_bitmap (`image` false) or draw_image (`image` true): the model applies the rule of
+    // each bitmap pixel to every pixel of the buffer that it covers and the clipping lets through.
+    const char* check_bitmap(int x, int y, const Bitmap& bitmap, bool image, bool on) {
+        if (bitmap.width > 0 && bitmap.height > 0) {
+            const std::size_t row_bytes = (static_cast<std::size_t>(bitmap.width) + 7) / 8;
+            // Only the buffer pixels under the bitmap, so that a small bitmap costs little.
+            const std::int64_t top = y > 0 ? y : 0;
+            const std::int64_t left = x > 0 ? x : 0;
+            const std::int64_t bottom = std::int64_t{y} + bitmap.height;
+            const std::int64_t right = std::int64_t{x} + bitmap.width;
+            for (std::int64_t py = top; py < height_ && py < bottom; ++py) {
+                const std::int64_t row = py - y;
+                for (std::int64_t px = left; px < width_ && px < right; ++px) {
+                    const std::int64_t column = px - x;
+                    if (!clip_model_contains(static_cast<int>(px), static_cast<int>(py))) {
+                        continue;
+                    }
+                    const std::size_t source = static_cast<std::size_t>(row) * row_bytes +
+                                               static_cast<std::size_t>(column) / 8;
+                    const bool set = (bitmap.bits[source] >> (7 - column % 8)) & 1u;
+                    if (!image && !set) {
+                        continue;
+                    }
+                    const std::size_t bit =
+                        static_cast<std::size_t>(py) * width_ + static_cast<std::size_t>(px);
+                    const std::uint8_t mask = static_cast<std::uint8_t>(0x80u >> (bit % 8));
+                    const bool lit = image ? set : on;
+                    before_[bit / 8] = static_cast<std::uint8_t>(lit ? before_[bit / 8] | mask
+                                                                     : before_[bit / 8] & ~mask);
+                }
+            }
+        }
+        if (byte_count_ != 0 && std::memcmp(before_.data(), bytes(), byte_count_) != 0) {
+            return image ? "draw_image differs from the per-pixel rule"
+                         : "draw_bitmap differs from the per-pixel rule";
+        }
+        return nullptr;
+    }
+
   private:
     int width_;
     int height_;
@@ -458,6 +488,15 @@ void trace_value(const std::string& s) {
     std::fprintf(stderr, "\", %zu)", s.size());
 }
 
+void trace_value(const char* text) {
+    std::fprintf(stderr, "\"");
+    for (; *text != '\0'; ++text) {
+        std::fprintf(stderr, "\\x%02x\" \"",
+                     static_cast<unsigned>(static_cast<unsigned char>(*text)));
+    }
+    std::fprintf(stderr, "\"");
+}
+
 void trace_value(const std::vector<std::pair<int, int>>& points) {
     std::fprintf(stderr, "std::vector<std::pair<int, int>>{");
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -496,7 +535,39 @@ void trace(const char* operation, bool skipped, const Arguments&... arguments) {
     std::abort();
 }
 
-enum class Effect { none, pixel, draw, text, invert, clear };
+enum class Effect { none, pixel, draw, text, invert, clear, bitmap };
+
+// The bytes of a fuzzed bitmap: a short pattern from the input, repeated over as many rows as
+// the size needs, in an allocation of exactly that size so that a read past it is caught. An
+// empty bitmap gets no bytes and a null pointer, which must never be read.
+struct FuzzedBitmap {
+    std::vector<std::uint8_t> bytes;
+    Bitmap bitmap{0, 0, nullptr};
+};
+
+void fill_bitmap(Decoder& d, FuzzedBitmap& fuzzed, bool allocate) {
+    std::uint8_t pattern[16];
+    const int length = d.byte() % 16 + 1;
+    for (int i = 0; i < length; ++i) {
+        pattern[i] = d.byte();
+    }
+    const Bitmap& b = fuzzed.bitmap;
+    if (allocate && b.width > 0 && b.height > 0) {
+        fuzzed.bytes.resize((static_cast<std::size_t>(b.width) + 7) / 8 *
+                            static_cast<std::size_t>(b.height));
+        for (std::size_t i = 0; i < fuzzed.bytes.size(); ++i) {
+            fuzzed.bytes[i] = pattern[i % static_cast<std::size_t>(length)];
+        }
+        fuzzed.bitmap.bits = fuzzed.bytes.data();
+    }
+}
+
+enum class Operation {
+#define RENDERER_OPERATION(name) name,
+#include "fuzz/renderer_operations.def"
+#undef RENDERER_OPERATION
+    count
+};
 
 }  // namespace
 
@@ -541,9 +612,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return true;
         };
 
-        const int opcode = in.byte() % 27;
-        switch (opcode) {
-            case 0: {
+        const auto operation =
+            static_cast<Operation>(in.byte() % static_cast<int>(Operation::count));
+        switch (operation) {
+            case Operation::set_pixel: {
                 name = "set_pixel";
                 px = d.any();
                 py = d.any();
@@ -553,7 +625,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 r.set_pixel(px, py, on);
                 break;
             }
-            case 1: {
+            case Operation::set_clip_rect: {
                 name = "set_clip_rect";
                 const int x = d.any();
                 const int y = d.any();
@@ -564,13 +636,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 board.set_clip_model(x, y, w, h);
                 break;
             }
-            case 2:
+            case Operation::reset_clip_rect:
                 name = "reset_clip_rect";
                 trace(name, false);
                 r.reset_clip_rect();
                 board.reset_clip_model();
                 break;
-            case 3: {
+            case Operation::is_point_in_clip_rect: {
                 name = "is_point_in_clip_rect";
                 const int x = d.any();
                 const int y = d.any();
@@ -580,19 +652,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 4:
+            case Operation::invert_buffer:
                 name = "invert_buffer";
                 effect = Effect::invert;
                 trace(name, false);
                 r.invert_buffer();
                 break;
-            case 5:
+            case Operation::clear_buffer:
                 name = "clear_buffer";
                 effect = Effect::clear;
                 trace(name, false);
                 r.clear_buffer();
                 break;
-            case 6: {
+            case Operation::draw_line: {
                 name = "draw_line";
                 const int x0 = d.coordinate();
                 const int y0 = d.coordinate();
@@ -607,7 +679,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 7: {
+            case Operation::draw_rectangle: {
                 name = "draw_rectangle";
                 const int x = d.coordinate();
                 const int y = d.coordinate();
@@ -622,7 +694,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 8: {
+            case Operation::draw_filled_rectangle: {
                 name = "draw_filled_rectangle";
                 const int x = d.coordinate();
                 const int y = d.coordinate();
@@ -639,7 +711,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 9: {
+            case Operation::draw_rounded_rectangle: {
                 name = "draw_rounded_rectangle";
                 const int x = d.coordinate();
                 const int y = d.coordinate();
@@ -656,7 +728,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 10: {
+            case Operation::draw_corner_arc: {
                 name = "draw_corner_arc";
                 const int cx = d.coordinate();
                 const int cy = d.coordinate();
@@ -671,7 +743,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 11: {
+            case Operation::draw_triangle: {
                 name = "draw_triangle";
                 const int x1 = d.coordinate();
                 const int y1 = d.coordinate();
@@ -690,7 +762,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 12: {
+            case Operation::draw_filled_triangle: {
                 name = "draw_filled_triangle";
                 const int x1 = d.coordinate();
                 const int y1 = d.coordinate();
@@ -707,7 +779,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 13: {
+            case Operation::fill_bottom_flat_triangle: {
                 name = "fill_bottom_flat_triangle";
                 // Usually arranged as the stage expects (apex above a flat lower edge), sometimes
                 // not at all.
@@ -727,7 +799,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 14: {
+            case Operation::fill_top_flat_triangle: {
                 name = "fill_top_flat_triangle";
                 const bool arranged = (in.byte() & 3) != 0;
                 const int x1 = d.coordinate();
@@ -745,9 +817,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 15:
-            case 16: {
-                const bool filled = opcode == 16;
+            case Operation::draw_polygon:
+            case Operation::draw_filled_polygon: {
+                const bool filled = operation == Operation::draw_filled_polygon;
                 name = filled ? "draw_filled_polygon" : "draw_polygon";
                 const std::vector<std::pair<int, int>> points = d.points();
                 on = d.on();
@@ -776,9 +848,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 17:
-            case 18: {
-                const bool filled = opcode == 18;
+            case Operation::draw_circle:
+            case Operation::draw_filled_circle: {
+                const bool filled = operation == Operation::draw_filled_circle;
                 name = filled ? "draw_filled_circle" : "draw_circle";
                 const int cx = d.coordinate();
                 const int cy = d.coordinate();
@@ -798,9 +870,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 19:
-            case 20: {
-                const bool filled = opcode == 20;
+            case Operation::draw_ellipse:
+            case Operation::draw_filled_ellipse: {
+                const bool filled = operation == Operation::draw_filled_ellipse;
                 name = filled ? "draw_filled_ellipse" : "draw_ellipse";
                 const int cx = d.coordinate();
                 const int cy = d.coordinate();
@@ -824,7 +896,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 21: {
+            case Operation::draw_arc: {
                 name = "draw_arc";
                 const int cx = d.coordinate();
                 const int cy = d.coordinate();
@@ -841,16 +913,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 22: {
+            case Operation::set_font: {
                 name = "set_font";
-                const int choice = d.byte() % font_count;
+                const BuiltinFont& font = builtin_fonts[d.byte() % builtin_font_count];
                 if (tracing) {
-                    std::fprintf(stderr, "r.set_font(&%s);\n", font_names[choice]);
+                    std::fprintf(stderr, "r.set_font(&%s);\n", font.name);
                 }
-                r.set_font(fonts[choice]);
+                r.set_font(font.table);
                 break;
             }
-            case 23: {
+            case Operation::draw_char_vcol: {
                 name = "draw_char_vcol";
                 const int x = d.coordinate();
                 const int y = d.coordinate();
@@ -860,21 +932,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 r.draw_char_vcol(x, y, c);
                 break;
             }
-            case 24: {
+            case Operation::draw_string:
+            case Operation::draw_c_string: {
+                // The std::string form draws every character, embedded NULs included; the
+                // C-string form ends at the first NUL the text holds.
+                const bool until_nul = operation == Operation::draw_c_string;
                 name = "draw_string";
                 const int x = d.coordinate();
                 const int y = d.coordinate();
                 const std::string text = d.text();
                 const int spacing = d.any();
                 effect = Effect::text;
-                const bool affordable = afford(48 * double(text.size()) + 1);
-                trace(name, !affordable, x, y, text, spacing);
-                if (affordable) {
+                const std::size_t length = until_nul ? std::strlen(text.c_str()) : text.size();
+                const bool affordable = afford(48 * double(length) + 1);
+                if (until_nul) {
+                    trace(name, !affordable, x, y, text.c_str(), spacing);
+                } else {
+                    trace(name, !affordable, x, y, text, spacing);
+                }
+                if (affordable && until_nul) {
+                    r.draw_string(x, y, text.c_str(), spacing);
+                } else if (affordable) {
                     r.draw_string(x, y, text, spacing);
                 }
                 break;
             }
-            case 25: {
+            case Operation::draw_char_scaled: {
                 name = "draw_char_scaled";
                 const int x = d.coordinate();
                 const int y = d.coordinate();
@@ -889,7 +972,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 26: {
+            case Operation::draw_string_scaled: {
                 name = "draw_string_scaled";
                 const int x = d.coordinate();
                 const int y = d.coordinate();
@@ -904,6 +987,54 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 trace(name, !affordable, x, y, text, scale, spacing);
                 if (affordable) {
                     r.draw_string_scaled(x, y, text.c_str(), scale, spacing);
+                }
+                break;
+            }
+            case Operation::draw_bitmap:
+            case Operation::draw_image: {
+                const bool image = operation == Operation::draw_image;
+                name = image ? "draw_image" : "draw_bitmap";
+                const int x = d.coordinate();
+                const int y = d.coordinate();
+                FuzzedBitmap fuzzed;
+                fuzzed.bitmap.width = d.coordinate();
+                fuzzed.bitmap.height = d.coordinate();
+                const Bitmap& b = fuzzed.bitmap;
+                // The bitmap's bytes are allocated whole, so its area is the work.
+                const double area =
+                    b.width > 0 && b.height > 0 ? static_cast<double>(b.width) * b.height : 0;
+                const bool affordable = afford(area + 1);
+                fill_bitmap(d, fuzzed, affordable);
+                on = image || d.on();
+                effect = Effect::bitmap;
+                if (tracing) {
+                    std::fprintf(stderr, "%sr.%s(", affordable ? "" : "// skipped: ", name);
+                    trace_arguments(x, y);
+                    std::fprintf(stderr, ", Bitmap{");
+                    trace_arguments(b.width, b.height);
+                    std::fprintf(stderr, ", bits}");
+                    if (!image) {
+                        std::fprintf(stderr, ", %s", on ? "true" : "false");
+                    }
+                    std::fprintf(stderr, ");  // bits: %zu bytes from {", fuzzed.bytes.size());
+                    for (std::size_t i = 0; i < fuzzed.bytes.size() && i < 16; ++i) {
+                        std::fprintf(stderr, "%s0x%02x", i == 0 ? "" : ", ", fuzzed.bytes[i]);
+                    }
+                    std::fprintf(stderr, "%s}\n", fuzzed.bytes.size() > 16 ? ", ..." : "");
+                }
+                if (affordable) {
+                    if (image) {
+                        r.draw_image(x, y, b);
+                    } else {
+                        r.draw_bitmap(x, y, b, on);
+                    }
+                    const char* problem = board.check_common();
+                    if (problem == nullptr) {
+                        problem = board.check_bitmap(x, y, b, image, on);
+                    }
+                    if (problem != nullptr) {
+                        fail(problem, index, name);
+                    }
                 }
                 break;
             }
@@ -930,6 +1061,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     break;
                 case Effect::clear:
                     problem = board.check_cleared();
+                    break;
+                case Effect::bitmap:
+                    // A call that was made is checked above, while its bitmap exists, and leaves
+                    // the model equal to the buffer; a skipped one must have changed nothing.
+                    problem = board.check_unchanged();
                     break;
             }
         }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Runs the two libFuzzer targets.
+# Runs the three libFuzzer targets.
 #
 #   fuzz/run.sh smoke          each target for 30 s in turn, one process, fixed seed (make test)
-#   fuzz/run.sh long [SECONDS] both targets at once for SECONDS (default 1800), each with
+#   fuzz/run.sh long [SECONDS] all targets at once for SECONDS (default 1800), each with
 #                              FUZZ_WORKERS forked workers (default 2), going on after a finding
 #
 # The checked-in corpus (fuzz/corpus/) is only read: each target works on a scratch copy, made
@@ -14,9 +14,9 @@ cd "$(dirname "$0")/.."
 
 mode="${1:-smoke}"
 out=build/fuzz
-targets=(renderer console)
+targets=(renderer console pbm)
 
-fuzz/build.sh "$out" >/dev/null
+binaries=$(fuzz/build.sh "$out/cmake")
 
 options=(-timeout=10 -rss_limit_mb=2048 -max_len=4096 -print_final_stats=1)
 case "$mode" in
@@ -41,7 +41,7 @@ work="$out/$mode"
 # worker starts the binary afresh).
 mkdir -p "$work"
 for target in "${targets[@]}"; do
-    cp "$out/${target}_fuzzer" "$work/${target}_fuzzer"
+    cp "$binaries/${target}_fuzzer" "$work/${target}_fuzzer"
 done
 run_target() {
     local target="$1"

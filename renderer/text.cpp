@@ -99,17 +99,15 @@ void LowLevelRenderer::draw_char_vcol(int x, int y, char c) {
 }
 
 void LowLevelRenderer::draw_string(int x, int y, const char* text, int spacing) {
-    std::size_t length = 0;
-    while (text[length] != '\0') {
-        ++length;
-    }
-    draw_characters(x, y, text, length, spacing);
+    // Walked to the NUL rather than measured first: a length loop is turned into a call of the C
+    // library's strlen, some 200 bytes that a firmware image would carry for nothing.
+    draw_characters(x, y, text, until_nul, spacing);
 }
 
 void LowLevelRenderer::draw_characters(int x, int y, const char* text, std::size_t length,
                                        int spacing) {
     CellWalk cell(x, std::int64_t{6} + spacing);
-    for (std::size_t i = 0; i < length; ++i) {
+    for (std::size_t i = 0; i < length && (length != until_nul || text[i] != '\0'); ++i) {
         draw_char_vcol(cell.left_edge(), y, text[i]);
         cell.advance();
     }

@@ -8,12 +8,23 @@ cd "$(dirname "$0")/.."
 build=${FIRMWARE_BUILD_DIR:-build/firmware}
 scripts/firmware-build.sh
 
+# The families, their titles and operations: firmware/operation_families.txt.
+families=()
+declare -A operations=() titles=()
+while IFS='|' read -r family title list; do
+    family=$(echo "$family" | xargs)
+    families+=("$family")
+    titles[$family]=$(echo "$title" | xargs)
+    operations[$family]=$(echo "$list" | sed 's/^ *//; s/ *$//')
+done < <(grep -E '^[a-z_]+ *[|]' firmware/operation_families.txt)
+
 # Sums the input sections that a linked image places in flash (.text, .rodata, .data) by what
 # they come from: one of the renderer's families, a font, a library helper, or the program.
-# Prints "key bytes" lines; keys: pixels lines polygons ellipses arcs text other font:NAME
-# library program.
+# Prints "key bytes" lines; keys: the families, other:MEMBER (a renderer source in no family),
+# font:NAME, library, program.
 flash_by_origin() {
-    awk '
+    awk -v families="${families[*]}" '
+        BEGIN { split(families, list, " "); for (i in list) is_family[list[i]] = 1 }
         function hex(s,    i, n, d) {
             n = 0
             s = tolower(substr(s, 3))
@@ -32,11 +43,11 @@ flash_by_origin() {
                 sub(/^.*font_/, "font:", key)
             } else if (name ~ /16LowLevelRenderer9set_pixel|21is_point_in_clip_rect/) {
                 key = "pixels"  # the inline pixel routines, wherever a copy was kept
-            } else if (file ~ /librenderer\.a\(/) {
+            } else if (file ~ /liblowlevelrenderer\.a\(/) {
                 member = file
-                sub(/^.*librenderer\.a\(/, "", member)
+                sub(/^.*liblowlevelrenderer\.a\(/, "", member)
                 sub(/\.cpp\.obj\)$/, "", member)
-                key = member ~ /^(pixels|lines|polygons|ellipses|arcs|text)$/ ? member : "other"
+                key = member in is_family ? member : "other:" member
             } else if (file ~ /\/lib(gcc|c_nano|m|stdc\+\+_nano|g_nano|nosys)\.a\(/) {
                 key = "library"
             } else {
@@ -65,19 +76,12 @@ code_and_helpers() {
         awk '$1 !~ /^(font:|program$)/ {n += $2} END {print n + 0}'
 }
 
-families="pixels lines polygons ellipses arcs text"
-declare -A operations=(
-    [pixels]="constructor, \`set_pixel\`, \`set_clip_rect\`, \`reset_clip_rect\`, \`is_point_in_clip_rect\`, \`invert_buffer\`, \`clear_buffer\`"
-    [lines]="\`draw_line\`, \`draw_rectangle\`, \`draw_filled_rectangle\`, \`draw_rounded_rectangle\`, \`draw_corner_arc\`"
-    [polygons]="\`draw_triangle\`, \`draw_filled_triangle\`, \`fill_bottom_flat_triangle\`, \`fill_top_flat_triangle\`, \`draw_polygon\`, \`draw_filled_polygon\`"
-    [ellipses]="\`draw_circle\`, \`draw_filled_circle\`, \`draw_ellipse\`, \`draw_filled_ellipse\`"
-    [arcs]="\`draw_arc\`"
-    [text]="\`set_font\`, \`draw_char_vcol\`, \`draw_string\`, \`draw_char_scaled\`, \`draw_string_scaled\`"
-)
-declare -A titles=(
-    [pixels]="Pixels and clipping" [lines]="Lines and rectangles" [polygons]="Triangles and polygons"
-    [ellipses]="Circles and ellipses" [arcs]="Arcs" [text]="Text"
-)
+# Renderer code that belongs to no family would be counted nowhere: refuse to measure it.
+unassigned=$(flash_by_origin "$build/footprint-all.map" | awk '$1 ~ /^other:/ {print substr($1, 7)}')
+if [ -n "$unassigned" ]; then
+    echo "firmware-size: renderer code outside every family of firmware/operation_families.txt:" $unassigned >&2
+    exit 1
+fi
 
 table=$(mktemp)
 trap 'rm -f "$table"' EXIT
@@ -92,7 +96,7 @@ trap 'rm -f "$table"' EXIT
     base_helpers=$(bytes footprint-empty library)
     base_code=$(code_and_helpers footprint-empty)
     own_total=0
-    for family in $families all; do
+    for family in "${families[@]}" all; do
         image=footprint-$family
         used_alone=$(($(code_and_helpers "$image") - base_code))
         helpers=$(($(bytes "$image" library) - base_helpers))
@@ -100,6 +104,10 @@ trap 'rm -f "$table"' EXIT
             echo "| **Everything** | all of the above | **$own_total** | **$used_alone** | $helpers |"
         else
             own=$(bytes footprint-all "$family")
+            if [ "$own" -eq 0 ]; then
+                echo "firmware-size: footprint-all carries no code of $family: does footprint.cpp call it under FOOTPRINT_${family^^}?" >&2
+                exit 1
+            fi
             own_total=$((own_total + own))
             echo "| ${titles[$family]} | ${operations[$family]} | $own | $used_alone | $helpers |"
         fi
@@ -109,25 +117,13 @@ trap 'rm -f "$table"' EXIT
     echo
     echo "| Font | Bytes |"
     echo "|---|---:|"
-    arm-none-eabi-nm -S --defined-only "$build/librenderer.a" | while read -r _ size _ name; do
+    arm-none-eabi-nm -S --defined-only "$build/renderer/liblowlevelrenderer.a" | while read -r _ size _ name; do
         case $name in font_*) echo "| \`$name\` | $((16#$size)) |" ;; esac
     done | sort -f
     echo
     read -r demo_text demo_data demo_bss _ < <(arm-none-eabi-size "$build/firmware-demo.elf" | tail -1)
-    echo "The demonstration image \`firmware/demo.cpp\` (a frame, a diagonal, a filled and a rounded rectangle, a circle, a filled triangle, a clipped filled circle and a scaled string in the default font): $((demo_text + demo_data)) bytes of flash, vector table and start-up included, and $((demo_data + demo_bss)) bytes of RAM, 15000 of them the frame."
+    echo "The demonstration image \`firmware/demo.cpp\` (a frame, a diagonal, a filled and a rounded rectangle, a circle, a filled triangle, a polygon outline and a filled one from constant arrays, a clipped filled circle, a scaled and a plain string in the default font, and a 20 x 11 icon imported by \`image-import\`): $((demo_text + demo_data)) bytes of flash, vector table and start-up included, and $((demo_data + demo_bss)) bytes of RAM, 15000 of them the frame."
 } >"$table"
 
 cat "$table"
-
-# README.md: replace whatever stands between the markers.
-begin='<!-- firmware-size:begin -->'
-end='<!-- firmware-size:end -->'
-if grep -qF "$begin" README.md && grep -qF "$end" README.md; then
-    awk -v begin="$begin" -v end="$end" -v table="$table" '
-        $0 == begin { print; while ((getline line < table) > 0) print line; skipping = 1; next }
-        $0 == end { skipping = 0 }
-        !skipping { print }
-    ' README.md >README.md.new
-    mv README.md.new README.md
-    echo "firmware-size: README.md updated"
-fi
+scripts/readme-block.py README.md firmware-size <"$table"

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Builds the firmware images and checks what the demonstration image carries: exactly the one
-# font it uses, nothing of the heap, of exceptions or of an operating system, and a vector table
-# that a Cortex-M4 can boot from.
+# Builds the firmware images and checks what the demonstration image and the weather station
+# image carry: exactly the fonts they use, nothing of the heap, of exceptions or of an operating
+# system, a vector table that a Cortex-M4 can boot from, their frame in RAM, and the demonstration
+# image's icon in flash.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${FIRMWARE_BUILD_DIR:-build/firmware}
 scripts/firmware-build.sh
-image=$build/firmware-demo.elf
-library=$build/librenderer.a
+library=$build/renderer/liblowlevelrenderer.a
 
 passed=0
 failed=0
@@ -30,38 +30,64 @@ font_symbols() {
     done
 }
 
-image_fonts=$(font_symbols "$image")
-check "the image carries exactly font_acme_5_outlines, 576 bytes (found: ${image_fonts:-none})" \
-    test "$image_fonts" = "font_acme_5_outlines 576"
-
-# The contrast that matters: the library offers every font, the image keeps one.
+# The contrast that matters: the library offers every font, an image keeps the ones it names.
 font_sources=$(find renderer/fonts -name '*.cpp' | wc -l)
 library_fonts=$(font_symbols "$library")
 check "the library defines one 576-byte table per font source ($font_sources)" \
     test "$(echo "$library_fonts" | grep -c ' 576$')" -eq "$font_sources"
 
-forbidden=$(arm-none-eabi-nm --defined-only "$image" | awk '{print $3}' |
-    grep -E '^(malloc|_malloc_r|free|_free_r|_sbrk|_Zn[wa]j.*|_Zd[la]Pv.*|__cxa_.*|_Unwind_.*|__gxx_personality_v0|abort|exit)$' || true)
-check "no heap, exception or exit machinery in the image (found: $(echo $forbidden))" \
-    test -z "$forbidden"
+# The registry names every font, so it lives apart: an image that uses it carries them all.
+registry_fonts=$(font_symbols "$build/footprint-font_registry.elf" | grep -c ' 576$' || true)
+check "an image that uses the font registry carries all $font_sources fonts (found: $registry_fonts)" \
+    test "$registry_fonts" -eq "$font_sources"
 
 # Word 1 of the vector table, at the start of flash, is the reset handler with the Thumb bit set.
 symbol_address() {
     arm-none-eabi-nm "$image" | awk -v name="$1" '$3 == name {print $1}'
 }
-check "the vector table is at the start of flash" test "$(symbol_address vector_table)" = 08000000
-reset_vector=$(arm-none-eabi-objcopy -O binary -j .isr_vector "$image" /dev/stdout |
-    od -An -tx4 -j4 -N4 | tr -d ' ')
-reset_handler=$(symbol_address Reset_Handler)
-check "the reset vector ($reset_vector) points at Reset_Handler ($reset_handler) in Thumb state" \
-    test "$((16#$reset_vector))" -eq "$((16#$reset_handler | 1))"
 
-# The frame buffer lives in RAM, not in flash.
-frame_type=$(arm-none-eabi-nm -S "$image" | awk '$4 == "frame" {print $3}')
-check "the 15000-byte frame is in .bss" test "$frame_type" = "B"
-frame_bytes=$(arm-none-eabi-nm -S "$image" | awk '$4 == "frame" {print $2}')
-check "the frame is 400 x 300 bits" test "$((16#${frame_bytes:-0}))" -eq 15000
+# check_image IMAGE FONTS...: the image carries exactly those fonts (576 bytes each) and nothing
+# of the heap, boots, and keeps its 400 x 300 frame in .bss.
+check_image() {
+    image=$1
+    shift
+    local name expected fonts forbidden reset_vector reset_handler frame_type frame_bytes
+    name=$(basename "$image")
+    expected=$(for font in "$@"; do echo "$font 576"; done)
+    fonts=$(font_symbols "$image")
+    check "$name carries exactly the fonts $* (found: $(echo ${fonts:-none}))" \
+        test "$fonts" = "$expected"
+
+    forbidden=$(arm-none-eabi-nm --defined-only "$image" | awk '{print $3}' |
+        grep -E '^(malloc|_malloc_r|free|_free_r|_sbrk|_Zn[wa]j.*|_Zd[la]Pv.*|__cxa_.*|_Unwind_.*|__gxx_personality_v0|abort|exit)$' || true)
+    check "no heap, exception or exit machinery in $name (found: $(echo $forbidden))" \
+        test -z "$forbidden"
+
+    check "the vector table of $name is at the start of flash" \
+        test "$(symbol_address vector_table)" = 08000000
+    reset_vector=$(arm-none-eabi-objcopy -O binary -j .isr_vector "$image" /dev/stdout |
+        od -An -tx4 -j4 -N4 | tr -d ' ')
+    reset_handler=$(symbol_address Reset_Handler)
+    check "the reset vector of $name ($reset_vector) points at Reset_Handler ($reset_handler) in Thumb state" \
+        test "$((16#$reset_vector))" -eq "$((16#$reset_handler | 1))"
+
+    frame_type=$(arm-none-eabi-nm -S "$image" | awk '$4 == "frame" {print $3}')
+    check "the frame of $name is in .bss" test "$frame_type" = "B"
+    frame_bytes=$(arm-none-eabi-nm -S "$image" | awk '$4 == "frame" {print $2}')
+    check "the frame of $name is 400 x 300 bits" test "$((16#${frame_bytes:-0}))" -eq 15000
+}
+
+check_image "$build/firmware-demo.elf" font_acme_5_outlines
+# The demonstration image's imported icon is constant data in flash (the linker script puts
+# .rodata in .text), its bytes packed at compile time: 11 rows of 3 bytes, and the Bitmap itself.
+icon=$(arm-none-eabi-nm -S "$build/firmware-demo.elf" |
+    awk '$4 ~ /battery_icon/ {print $2 $3}' | sort | tr '\n' ' ')
+check "the imported icon is 33 bytes and a 12-byte Bitmap in flash (found: ${icon:-none})" \
+    test "$icon" = "0000000cT 00000021t "
+# The example's screen: the seven-segment digits and the text font, and the default font that
+# the constructor names.
+check_image "$build/firmware-weather.elf" font_7linedigital font_BMplain font_acme_5_outlines
 
 echo "firmware-test: $passed passed, $failed failed"
-arm-none-eabi-size "$image"
+arm-none-eabi-size "$build/firmware-demo.elf" "$build/firmware-weather.elf"
 [ "$failed" -eq 0 ]

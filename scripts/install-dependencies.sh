@@ -1,15 +1,34 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a make target needs, and only those that are missing.
-# Usage: install-dependencies.sh GROUP...   (groups: build, test, bench, fuzz, firmware, web)
+# Usage: install-dependencies.sh GROUP...
+# Groups: run (make run: the program alone), build (make build: the program, the tools and the
+# tests), test, package (the renderer alone and a program against it), bench, fuzz, firmware,
+# web (make web and its browser test).
 set -euo pipefail
+
+# The fuzzer runtime of the clang++ that the fuzzing build will use: libclang-rt-N-dev for its
+# major version N (libclang-common-N-dev on releases that ship the runtime there). Without a
+# clang++ yet, Debian's default pair: the clang and libclang-rt-dev packages follow one version.
+clang_fuzzer_runtime() {
+    local major
+    if ! major=$(clang++ -dumpversion 2>/dev/null | cut -d. -f1) || [ -z "$major" ]; then
+        echo libclang-rt-dev
+    elif apt-cache show "libclang-rt-$major-dev" >/dev/null 2>&1; then
+        echo "libclang-rt-$major-dev"
+    else
+        echo "libclang-common-$major-dev"
+    fi
+}
 
 packages_for() {
     case "$1" in
-        build) echo cmake make g++ pkg-config libsfml-dev libx11-dev ;;
-        test) echo cmake make g++ pkg-config libsfml-dev libx11-dev libgtest-dev xvfb xauth clang-format ;;
+        run) echo cmake make g++ pkg-config libsfml-dev libx11-dev zlib1g-dev ;;
+        build) echo cmake make g++ pkg-config libsfml-dev libx11-dev zlib1g-dev libgtest-dev ;;
+        test) echo cmake make g++ g++-multilib pkg-config libsfml-dev libx11-dev zlib1g-dev libxtst-dev libgtest-dev xvfb xauth clang-format xfonts-base xfonts-utils pcf2bdf ;;
+        package) echo cmake make g++ pkg-config ;;
         bench) echo cmake make g++ pkg-config libsfml-dev libx11-dev libbenchmark-dev xvfb xauth python3 ;;
-        fuzz) echo clang libclang-rt-14-dev ;;
-        firmware) echo gcc-arm-none-eabi libstdc++-arm-none-eabi-newlib binutils-arm-none-eabi ;;
+        fuzz) echo clang "$(clang_fuzzer_runtime)" ;;
+        firmware) echo gcc-arm-none-eabi libstdc++-arm-none-eabi-newlib binutils-arm-none-eabi qemu-system-arm ;;
         # The browser build and its test: puppeteer-core comes from npm (tests/web), the browser
         # it drives from Debian. A node that brings its own npm (as NodeSource's does) conflicts
         # with Debian's npm package, so that is wanted only when there is no npm yet.

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "renderer/fonts.h"
+#include "renderer/font_registry.h"
 #include "renderer/low_level_renderer.h"
 #include "tests/allocation/allocation_counter.h"
 
@@ -26,6 +26,8 @@ struct Inputs {
     PointList empty;
     std::string long_text = std::string(300, 'W') + "every glyph ~}|{";
     std::string short_text = "Hi";
+    std::vector<std::uint8_t> picture_bytes = std::vector<std::uint8_t>(50 * 300, 0x5A);
+    Bitmap picture{400, 300, picture_bytes.data()};
 };
 
 struct Operation {
@@ -137,12 +139,8 @@ const Operation operations[] = {
      }},
     {"set_font and the text operations in every font",
      [](LowLevelRenderer& r, const Inputs& in) {
-         const FontTable* fonts[] = {
-             &font_5x5,     &font_7linedigital,    &font_BMplain, &font_Blokus,   &font_HISKYF21,
-             &font_Minimum, &font_SUPERDIG,        &font_aztech,  &font_crackers, &font_haiku,
-             &font_sloth,   &font_acme_5_outlines, &font_zxpix};
-         for (const FontTable* font : fonts) {
-             r.set_font(font);
+         for (const BuiltinFont& font : builtin_fonts) {
+             r.set_font(font.table);
              r.draw_char_vcol(10, 10, 'A');
              r.draw_char_vcol(10, 10, static_cast<char>(200));
              r.draw_string(0, 100, in.long_text, 1);
@@ -153,6 +151,16 @@ const Operation operations[] = {
              r.draw_string_scaled(10, 270, in.long_text.c_str(), 1, 1);
              r.draw_string_scaled(INT_MIN, INT_MIN, in.short_text.c_str(), 100, -7);
          }
+     }},
+    {"draw_bitmap and draw_image",
+     [](LowLevelRenderer& r, const Inputs& in) {
+         r.draw_bitmap(3, 5, in.picture, true);
+         r.draw_bitmap(-7, -1, in.picture, false);
+         r.draw_image(0, 0, in.picture);
+         r.set_clip_rect(10, 10, 50, 50);
+         r.draw_image(INT_MAX - 2, INT_MIN, in.picture);
+         r.draw_image(1, 1, in.picture);
+         r.reset_clip_rect();
      }},
 };
 

@@ -54,7 +54,6 @@ std::vector<EditingCase> editing_cases() {
         {"a full line takes one more after a delete", full + "c\bxy", "", repeated('a', 254) + "x"},
         {"a full line prints whole", full + "z\n", "Command entered: " + full + "\n", ""},
         {"UTF-8 bytes add nothing", "caf\xc3\xa9 \xe2\x82\xac", "", "caf "},
-        {"an arrow key adds its printable tail", "x\x1b[A", "", "x[A"},
         {"tab and control bytes are ignored", std::string("a\tb\x01\x07\x0b\x0c\x1f\0c", 11), "",
          "abc"},
         {"bytes 128 and up are ignored",
@@ -64,18 +63,70 @@ std::vector<EditingCase> editing_cases() {
     };
 }
 
+// The keys a terminal sends as escape sequences, typed between "ab" and "c".
+std::vector<EditingCase> escape_cases() {
+    const std::string full = repeated('a', 255);
+    return {
+        {"arrow keys", "ab\x1b[D\x1b[C\x1b[A\x1b[Bc", "", "abc"},
+        {"left, right, up, F5 and Home", "ab\x1b[D\x1b[D\x1b[A\x1b[15~\x1b[1~c", "", "abc"},
+        {"Home and End in their two forms", "ab\x1b[H\x1b[F\x1b[1~\x1b[4~c", "", "abc"},
+        {"Page Up, Insert, F12", "ab\x1b[5~\x1b[2~\x1b[24~c", "", "abc"},
+        {"a modified key with two parameters", "ab\x1b[1;5Cc", "", "abc"},
+        {"many parameters", "ab\x1b[1;2;3;4;5;6;7;8;9;10mc", "", "abc"},
+        {"a private parameter and an intermediate byte", "ab\x1b[?25 qc", "", "abc"},
+        {"SS3: F1 and Home", "ab\x1bOP\x1bOHc", "", "abc"},
+        {"the Linux console's F1", "ab\x1b[[Ac", "", "abc"},
+        {"Delete removes the last character", "ab\x1b[3~c", "", "ac"},
+        {"Shift+Delete and Ctrl+Delete too", "abcd\x1b[3;2~\x1b[3;5~", "", "ab"},
+        {"Delete on an empty line", "\x1b[3~\x1b[3~ab", "", "ab"},
+        {"Delete on a full line makes room for one", full + "\x1b[3~xy", "",
+         repeated('a', 254) + "x"},
+        {"other keys ending in ~ delete nothing", "ab\x1b[33~\x1b[13~\x1b[;3~\x1b[3$~c", "", "abc"},
+        {"ESC then a letter drops the ESC only", "ab\x1bxc", "", "abxc"},
+        {"ESC ESC starts the sequence at the second", "ab\x1b\x1b[Dc", "", "abc"},
+        {"ESC then Enter ends the line", "ab\x1b\rc", "Command entered: ab\n", "c"},
+        {"ESC then Backspace deletes",
+         "ab\x1b\x7f"
+         "c",
+         "", "ac"},
+        {"Enter inside a sequence ends the line", "ab\x1b[1\nc", "Command entered: ab\n", "c"},
+        {"Enter after ESC O ends the line", "ab\x1bO\rc", "Command entered: ab\n", "c"},
+        {"ESC inside a sequence starts a new one", "ab\x1b[1\x1b[Dc", "", "abc"},
+        {"a control byte inside a sequence is ignored as usual", "ab\x1b[\tc", "", "abc"},
+        {"UTF-8 inside a sequence is ignored as usual",
+         "ab\x1b[\xc3\xa9"
+         "c",
+         "", "abc"},
+        {"Backspace inside a sequence deletes",
+         "ab\x1b[2\x7f"
+         "c",
+         "", "ac"},
+    };
+}
+
+void expect_typed(const EditingCase& test) {
+    PrintedLines printed;
+    CommandLine line(printed.file());
+    for (const char c : test.input) {
+        line.apply(static_cast<unsigned char>(c));
+        expect_invariants(line);
+    }
+    EXPECT_EQ(printed.text(), test.printed);
+    EXPECT_EQ(line.text(), test.line);
+    EXPECT_EQ(line.length(), static_cast<int>(test.line.size()));
+}
+
 TEST(CommandLine, EditingRules) {
     for (const EditingCase& test : editing_cases()) {
         SCOPED_TRACE(test.name);
-        PrintedLines printed;
-        CommandLine line(printed.file());
-        for (const char c : test.input) {
-            line.apply(static_cast<unsigned char>(c));
-            expect_invariants(line);
-        }
-        EXPECT_EQ(printed.text(), test.printed);
-        EXPECT_EQ(line.text(), test.line);
-        EXPECT_EQ(line.length(), static_cast<int>(test.line.size()));
+        expect_typed(test);
+    }
+}
+
+TEST(CommandLine, TerminalEscapeSequences) {
+    for (const EditingCase& test : escape_cases()) {
+        SCOPED_TRACE(test.name);
+        expect_typed(test);
     }
 }
 
@@ -182,9 +233,39 @@ TEST_F(ConsolePoll, HandlesEveryByteWaitingInOnePass) {
     write_bytes("ab\x1b[A\ncd");
     EXPECT_EQ(console.poll(line, 0), 8u);
     EXPECT_EQ(line.text(), std::string("cd"));
-    EXPECT_EQ(line.entered(), std::string("ab[A"));
-    EXPECT_EQ(printed.text(), "Command entered: ab[A\n");
+    EXPECT_EQ(line.entered(), std::string("ab"));
+    EXPECT_EQ(printed.text(), "Command entered: ab\n");
     EXPECT_FALSE(console.ended());
+}
+
+// Whether a split after byte split cuts through an escape sequence (none of the cases has one
+// longer than 16 bytes that another case does not cover).
+bool cuts_a_sequence(const std::string& input, std::size_t split) {
+    const std::size_t from = split > 16 ? split - 16 : 0;
+    return input.find('\x1b', from) < split;
+}
+
+// Every escape case split into two reads at every position inside a sequence, with a pass that
+// finds nothing waiting in between: the sequence is still recognised whole.
+TEST_F(ConsolePoll, EscapeSequencesSplitAcrossReads) {
+    for (const EditingCase& test : escape_cases()) {
+        for (std::size_t split = 1; split < test.input.size(); ++split) {
+            if (!cuts_a_sequence(test.input, split)) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(test.name) + ", split after byte " + std::to_string(split));
+            PrintedLines printed;
+            CommandLine line(printed.file());
+            ConsoleInput console(reader());
+            write_bytes(test.input.substr(0, split));
+            EXPECT_EQ(console.poll(line, 0), split);
+            EXPECT_EQ(console.poll(line, 0), 0u);  // nothing waiting
+            write_bytes(test.input.substr(split));
+            EXPECT_EQ(console.poll(line, 0), test.input.size() - split);
+            EXPECT_EQ(printed.text(), test.printed);
+            EXPECT_EQ(line.text(), test.line);
+        }
+    }
 }
 
 // A burst larger than a pass is taken 4096 bytes at a time, in order.

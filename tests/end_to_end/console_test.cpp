@@ -24,8 +24,9 @@ TEST_F(EmulatorTest, TypedLineShowsOnTheDisplayWithoutEchoAndEnterPrintsIt) {
     start_emulator();
     ASSERT_EQ(emulator_.terminal_settings().c_lflag & character_mode_flags, 0u);
 
-    // Typed with a slip corrected by the Backspace key, which terminals send as DEL.
-    emulator_.type("Hello, displax\x7fy 42");
+    // Typed with a slip corrected by the Backspace key, which terminals send as DEL, another
+    // by the Delete key, and arrow keys and Home pressed on the way, which change nothing.
+    emulator_.type("Hello, displax\x7fy\x1b[D\x1b[A\x1b[H 42x\x1b[3~");
     std::string difference = wait_for_tick_picture("Hello, display 42");
     EXPECT_TRUE(difference.empty()) << difference;
     EXPECT_EQ(emulator_.terminal_output_after(std::chrono::milliseconds(200)), "")
@@ -117,6 +118,52 @@ TEST_F(EmulatorTest, InputFromAFileIsReadToItsEndAndThenTheProgramIdles) {
 
     const std::string difference = wait_for_tick_picture("");
     EXPECT_TRUE(difference.empty()) << difference;
+    close_and_expect_clean_exit();
+}
+
+// Twenty thousand lines piped in are taken up to 4096 bytes a pass, in passes of 10 ms: the
+// file is consumed in a few seconds, every line comes out once and in order, and the program
+// does not spin while it reads (a file is always readable, so a loop that never waits
+// would take several processors' worth of time).
+TEST_F(EmulatorTest, AFileOfThousandsOfLinesIsConsumedInOrderByAPacedLoop) {
+    constexpr int line_count = 20000;  // about 1 MB
+    char path[] = "/tmp/end_to_end_lines_XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    std::string expected;
+    {
+        std::ofstream input(path);
+        for (int i = 0; i < line_count; ++i) {
+            const std::string line = "line " + std::to_string(i) + " of the piped file, padded";
+            input << line << "\n";
+            expected += "Command entered: " + line + "\r\n";
+        }
+    }
+    EmulatorOptions options;
+    options.standard_input_file = path;
+    start_emulator(options);
+    unlink(path);
+
+    const std::string first = "Command entered: line 0 ";
+    emulator_.terminal_output_containing(first, output_timeout);
+    const auto cpu_before = emulator_.processor_time();
+    const auto wall_before = std::chrono::steady_clock::now();
+    const std::string last =
+        "line " + std::to_string(line_count - 1) + " of the piped file, padded";
+    const std::string& output = emulator_.terminal_output_containing(last, output_timeout);
+    const auto cpu_used = emulator_.processor_time() - cpu_before;
+    const auto wall_elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - wall_before);
+    EXPECT_EQ(output, expected);
+    const double share_of_a_core =
+        static_cast<double>(cpu_used.count()) / static_cast<double>(wall_elapsed.count());
+    std::printf("%d lines in %lld ms, with %lld ms of processor time (%.0f %% of a core)\n",
+                line_count, static_cast<long long>(wall_elapsed.count()),
+                static_cast<long long>(cpu_used.count()), share_of_a_core * 100);
+    EXPECT_LT(wall_elapsed.count(), 15000);
+    EXPECT_LT(share_of_a_core, 0.5)
+        << cpu_used.count() << " ms of processor time in " << wall_elapsed.count() << " ms";
     close_and_expect_clean_exit();
 }
 

@@ -98,22 +98,29 @@ bool EmulatorProcess::start(const EmulatorOptions& options, std::string& error) 
         environment.push_back(variable.data());
     }
     environment.push_back(nullptr);
-    const char* program = DISPLAY_EMULATOR_PATH;
+    const std::string program = options.program.empty() ? DISPLAY_EMULATOR_PATH : options.program;
+    std::vector<char*> arguments;
+    arguments.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : options.arguments) {
+        arguments.push_back(const_cast<char*>(argument.c_str()));
+    }
+    arguments.push_back(nullptr);
+    const bool closed = options.standard_descriptors_closed;
 
     pid_ = fork();
     if (pid_ == 0) {
         // A session of its own with the pseudo-terminal as controlling terminal, so that the
         // interrupt key typed into it reaches the program as it would from a shell.
         setsid();
+
         ioctl(terminal_slave_, TIOCSCTTY, 0);
         dup2(input_file >= 0 ? input_file : terminal_slave_, STDIN_FILENO);
         dup2(terminal_slave_, STDOUT_FILENO);
         dup2(error_pipe[1], STDERR_FILENO);
-        for (int fd = STDERR_FILENO + 1; fd < 1024; ++fd) {
+        for (int fd = closed ? 0 : STDERR_FILENO + 1; fd < 1024; ++fd) {
             close(fd);
         }
-        char* arguments[] = {const_cast<char*>(program), nullptr};
-        execve(program, arguments, environment.data());
+        execve(program.c_str(), arguments.data(), environment.data());
         _exit(127);
     }
     close(error_pipe[1]);

@@ -12,12 +12,19 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct EmulatorOptions {
     // The value of DISPLAY, or nothing to leave DISPLAY unset.
     std::optional<std::string> display;
     // A file to take standard input from instead of the pseudo-terminal.
     std::optional<std::string> standard_input_file;
+    // Started with descriptors 0 to 2 closed (`program <&- >&- 2>&-`), instead of on the
+    // terminal and the error pipe.
+    bool standard_descriptors_closed = false;
+    // Another program than display-emulator (an app of the tests), and the arguments.
+    std::string program;
+    std::vector<std::string> arguments;
 };
 
 class EmulatorProcess {

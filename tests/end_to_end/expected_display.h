@@ -13,8 +13,8 @@
 std::vector<std::uint8_t> expected_tick_bits(bool inverted_mode, const std::string& command_line);
 
 // Empty when the screenshot shows exactly the bits (a set bit opaque white, a clear one opaque
-// black, pixel (x, y) at bit y * 400 + x); otherwise what differs: the counts of wrong and of
-// neither-black-nor-white pixels, their bounding box, and a small map around the first one.
+// black, pixel (x, y) at bit y * 400 + x); otherwise what differs: the pixels of other colours,
+// and the count, bounding box and map of the picture difference (tests/support/picture.h).
 std::string difference_from_bits(const Screenshot& shot, const std::vector<std::uint8_t>& bits);
 
 #endif  // TESTS_END_TO_END_EXPECTED_DISPLAY_H

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <thread>
 
@@ -159,4 +160,51 @@ void XDisplay::request_close(WindowId window) {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display_, window, False, NoEventMask, &event);
     XFlush(display_);
+}
+
+bool XDisplay::press_keys(WindowId window, const std::vector<std::string>& keysym_names) {
+    int event_base = 0;
+    int error_base = 0;
+    int major = 0;
+    int minor = 0;
+    if (!XTestQueryExtension(display_, &event_base, &error_base, &major, &minor)) {
+        return false;
+    }
+    XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+    XSync(display_, False);
+    for (const std::string& name : keysym_names) {
+        const KeySym symbol = XStringToKeysym(name.c_str());
+        const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(display_, symbol);
+        if (code == 0) {
+            return false;
+        }
+        XTestFakeKeyEvent(display_, code, True, CurrentTime);
+        XTestFakeKeyEvent(display_, code, False, CurrentTime);
+        XSync(display_, False);
+    }
+    return true;
+}
+
+bool XDisplay::pointer_to(WindowId window, int x, int y) {
+    int root_x = 0;
+    int root_y = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(display_, window, DefaultRootWindow(display_), x, y, &root_x,
+                               &root_y, &child)) {
+        return false;
+    }
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), root_x, root_y, CurrentTime);
+    XSync(display_, False);
+    return true;
+}
+
+bool XDisplay::button(bool pressed) {
+    XTestFakeButtonEvent(display_, 1, pressed ? True : False, CurrentTime);
+    XSync(display_, False);
+    return true;
+}
+
+void XDisplay::move(WindowId window, int x, int y) {
+    XMoveWindow(display_, window, x, y);
+    XSync(display_, False);
 }

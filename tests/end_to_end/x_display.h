@@ -48,6 +48,18 @@ class XDisplay {
     // Sends WM_PROTOCOLS / WM_DELETE_WINDOW, as a window manager's close button does.
     void request_close(WindowId window);
 
+    // Through the X test extension, as a user at the keyboard and the mouse: gives the window
+    // the keyboard focus and presses and releases each key, named as X keysyms ("a", "space",
+    // "BackSpace", "Delete", "Return"). False when the server has no test extension or a key
+    // has no code.
+    bool press_keys(WindowId window, const std::vector<std::string>& keysym_names);
+    // The pointer to (x, y) inside the window, and button 1 pressed or released there.
+    bool pointer_to(WindowId window, int x, int y);
+    bool button(bool pressed);
+
+    // Moves the window on the screen, as a window manager would.
+    void move(WindowId window, int x, int y);
+
   private:
     std::optional<std::string> title_of(WindowId window);
     std::optional<WindowId> find_window(WindowId parent, const std::string& title);

@@ -41,13 +41,7 @@ class Canvas {
     const std::uint8_t* bytes() const { return storage_.data() + guard_size; }
     std::size_t size() const { return byte_count(width_, height_); }
 
-    bool lit(int x, int y) const {
-        if (x < 0 || y < 0 || x >= width_ || y >= height_) {
-            return false;
-        }
-        const std::size_t bit = static_cast<std::size_t>(y) * width_ + x;
-        return (bytes()[bit / 8] >> (7 - bit % 8)) & 1u;
-    }
+    bool lit(int x, int y) const { return renderer.get_pixel(x, y); }
 
     PixelSet lit_pixels() const {
         PixelSet pixels;

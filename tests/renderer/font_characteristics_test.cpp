@@ -25,17 +25,12 @@
 #include <string>
 #include <vector>
 
+#include "renderer/font_registry.h"
 #include "renderer/fonts.h"
 
 namespace {
 
 using Glyph = const std::uint8_t*;
-
-const FontTable* const all_tables[] = {
-    &font_5x5,     &font_7linedigital, &font_BMplain,         &font_Blokus, &font_HISKYF21,
-    &font_Minimum, &font_SUPERDIG,     &font_acme_5_outlines, &font_aztech, &font_crackers,
-    &font_haiku,   &font_sloth,        &font_zxpix,
-};
 
 Glyph glyph_of(const FontTable& table, char c) {
     return table[static_cast<unsigned char>(c) - 32];
@@ -433,8 +428,7 @@ Check non_empty_glyphs_all_differ() {
 }
 
 struct Characteristics {
-    const char* name;
-    const FontTable* table;
+    const char* name;                 // as in the font registry
     std::string empty;                // exactly these glyphs are all zero bytes
     std::string lower_like_capitals;  // exactly these letters have the bytes of their capitals
     bool most_set_bits;               // more set bits in all than any other table
@@ -451,7 +445,6 @@ std::vector<Characteristics> all_characteristics() {
     const std::string all = every_character();
     return {
         {"font_5x5",
-         &font_5x5,
          space_and_127,
          lower_case,
          false,
@@ -469,7 +462,6 @@ std::vector<Characteristics> all_characteristics() {
              at_least(1, punctuation, uses_row(7)),
          }},
         {"font_7linedigital",
-         &font_7linedigital,
          space_and_127,
          without(lower_case, "abghly"),
          false,
@@ -489,7 +481,6 @@ std::vector<Characteristics> all_characteristics() {
              distinct_glyph_count(42, true),
          }},
         {"font_BMplain",
-         &font_BMplain,
          space_and_127,
          "",
          false,
@@ -506,7 +497,6 @@ std::vector<Characteristics> all_characteristics() {
              every("gjpqy", uses_row(6)),
          }},
         {"font_Blokus",
-         &font_Blokus,
          space_and_127,
          "",
          false,
@@ -528,7 +518,6 @@ std::vector<Characteristics> all_characteristics() {
              none_of(without(lower_case, "gjpqy"), uses_row(7)),
          }},
         {"font_HISKYF21",
-         &font_HISKYF21,
          space_and_127,
          lower_case,
          false,
@@ -540,7 +529,6 @@ std::vector<Characteristics> all_characteristics() {
              shared_glyph("^`{}~", true),
          }},
         {"font_Minimum",
-         &font_Minimum,
          space_and_127,
          lower_case,
          false,
@@ -554,7 +542,6 @@ std::vector<Characteristics> all_characteristics() {
              band(digits, 1, 5),
          }},
         {"font_SUPERDIG",
-         &font_SUPERDIG,
          " #%*^`{}|~\x7f",
          lower_case,
          false,
@@ -567,7 +554,6 @@ std::vector<Characteristics> all_characteristics() {
              every(digits, width_between(4, 6)),
          }},
         {"font_acme_5_outlines",
-         &font_acme_5_outlines,
          space_and_127,
          lower_case,
          true,
@@ -582,7 +568,6 @@ std::vector<Characteristics> all_characteristics() {
              every("1", width_is(3)),
          }},
         {"font_aztech",
-         &font_aztech,
          " ~\x7f",
          "",
          false,
@@ -596,7 +581,6 @@ std::vector<Characteristics> all_characteristics() {
              exactly(81, without(all, " ~\x7f"), column_blank(0)),
          }},
         {"font_crackers",
-         &font_crackers,
          space_and_127,
          "",
          false,
@@ -608,7 +592,6 @@ std::vector<Characteristics> all_characteristics() {
              band(lower_case, 2, 6),
          }},
         {"font_haiku",
-         &font_haiku,
          space_and_127,
          "",
          false,
@@ -626,7 +609,6 @@ std::vector<Characteristics> all_characteristics() {
              shared_glyph("#%<>\\^`{}~", true),
          }},
         {"font_sloth",
-         &font_sloth,
          space_and_127,
          "cjlmopqvw",
          false,
@@ -639,7 +621,6 @@ std::vector<Characteristics> all_characteristics() {
              mostly(digits, width_is(6)),
          }},
         {"font_zxpix",
-         &font_zxpix,
          space_and_127,
          "",
          false,
@@ -672,7 +653,9 @@ class FontCharacteristics : public testing::TestWithParam<Characteristics> {};
 
 TEST_P(FontCharacteristics, TheTableKeepsTheCharacterOfItsFace) {
     const Characteristics& font = GetParam();
-    const FontTable& table = *font.table;
+    const FontTable* const found = find_builtin_font(font.name);
+    ASSERT_NE(found, nullptr) << "not in the font registry";
+    const FontTable& table = *found;
     static_assert(sizeof(FontTable) == 576, "96 glyphs of 6 bytes, no header");
 
     std::string empty;
@@ -695,9 +678,9 @@ TEST_P(FontCharacteristics, TheTableKeepsTheCharacterOfItsFace) {
         << "the lower-case letters with the bytes of their capitals";
 
     if (font.most_set_bits) {
-        for (const FontTable* other : all_tables) {
-            if (other != font.table) {
-                EXPECT_GT(set_bits(table), set_bits(*other));
+        for (const BuiltinFont& other : builtin_fonts) {
+            if (other.table != found) {
+                EXPECT_GT(set_bits(table), set_bits(*other.table)) << other.name;
             }
         }
     }
@@ -706,6 +689,20 @@ TEST_P(FontCharacteristics, TheTableKeepsTheCharacterOfItsFace) {
         const std::string failure = check.failure(table);
         EXPECT_TRUE(failure.empty()) << check.description << ": " << failure;
     }
+}
+
+// A font added to the registry must be described here too.
+TEST(FontCharacteristicsList, DescribesEveryFontOfTheRegistryOnce) {
+    std::vector<std::string> described;
+    for (const Characteristics& font : all_characteristics()) {
+        described.push_back(font.name);
+    }
+    std::vector<std::string> registered;
+    for (const BuiltinFont& font : builtin_fonts) {
+        registered.push_back(font.name);
+    }
+    std::sort(described.begin(), described.end());
+    EXPECT_EQ(described, registered);
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltIn, FontCharacteristics, testing::ValuesIn(all_characteristics()),

@@ -2,8 +2,11 @@
 // operations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "tests/renderer/canvas.h"
@@ -36,6 +39,38 @@ TEST(PixelAddressing, EachPixelIsOneBitMostSignificantFirstAndRowsRunOnAcrossByt
                   expected)
             << c.width << "x" << c.height << " pixel (" << c.x << ", " << c.y << ")";
         EXPECT_TRUE(canvas.guards_intact());
+    }
+}
+
+// get_pixel reads the bit set_pixel writes, from bytes written by hand; outside the buffer it is
+// false, and clipping does not apply to reading.
+TEST(PixelAddressing, GetPixelReadsTheBitOfEachPixelAndFalseOutsideTheBuffer) {
+    // 10 x 3: rows run on across bytes. Lit: (0, 0), (9, 0) in byte 1 under 0x40, (0, 1) under
+    // 0x20, (9, 2), the last pixel, in byte 3 under 0x04; the two spare bits after it are set.
+    Canvas canvas(10, 3);
+    const std::uint8_t bytes[] = {0x80, 0x60, 0x00, 0x07};
+    std::copy(std::begin(bytes), std::end(bytes), canvas.bytes());
+    const PixelSet lit = {{0, 0}, {9, 0}, {0, 1}, {9, 2}};
+    canvas.renderer.set_clip_rect(5, 0, 2, 1);
+    for (int y = -1; y <= 3; ++y) {
+        for (int x = -1; x <= 10; ++x) {
+            EXPECT_EQ(canvas.renderer.get_pixel(x, y), lit.count({x, y}) == 1)
+                << "(" << x << ", " << y << ")";
+        }
+    }
+    for (const Pixel& outside : {Pixel{INT_MIN, 0}, Pixel{INT_MAX, 0}, Pixel{0, INT_MIN},
+                                 Pixel{0, INT_MAX}, Pixel{10, 0}, Pixel{0, 3}}) {
+        EXPECT_FALSE(canvas.renderer.get_pixel(outside.first, outside.second));
+    }
+
+    Canvas full(16, 16, 0xFF);
+    for (const Pixel& p : {Pixel{0, 0}, Pixel{15, 15}, Pixel{7, 3}}) {
+        EXPECT_TRUE(full.renderer.get_pixel(p.first, p.second));
+    }
+    std::uint8_t byte = 0xFF;
+    for (const auto& size : {std::pair<int, int>{0, 0}, {-8, -1}, {8, 0}}) {
+        const LowLevelRenderer empty(&byte, size.first, size.second);
+        EXPECT_FALSE(empty.get_pixel(0, 0)) << size.first << " x " << size.second;
     }
 }
 

@@ -222,6 +222,32 @@ TEST(Polygon, FewerThanThreePointsDrawNothing) {
     }
 }
 
+// The pointer-and-count forms, as firmware calls them with a constant array, use exactly the
+// first count points: the same pixels as the vector of those points, outlined or filled, lit or
+// cleared. The array holds one point more than the longest count, far from the others, so a
+// form that read past its count would draw a different shape.
+TEST(Polygon, ThePointerFormsDrawTheFirstCountPointsAsTheVectorFormsDo) {
+    const std::pair<int, int> points[] = {{4, 2}, {40, 6}, {30, 30}, {22, 12}, {6, 28}, {60, 60}};
+    for (std::size_t count = 0; count <= 5; ++count) {
+        const Points prefix(points, points + count);
+        for (const bool on : {true, false}) {
+            const std::uint8_t fill = on ? 0x00 : 0xFF;
+            Canvas outline(48, 40, fill), outline_vector(48, 40, fill);
+            outline.renderer.draw_polygon(points, count, on);
+            outline_vector.renderer.draw_polygon(prefix, on);
+            Canvas filled(48, 40, fill), filled_vector(48, 40, fill);
+            filled.renderer.draw_filled_polygon(points, count, on);
+            filled_vector.renderer.draw_filled_polygon(prefix, on);
+            EXPECT_EQ(outline.lit_pixels(), outline_vector.lit_pixels()) << count << " " << on;
+            EXPECT_EQ(filled.lit_pixels(), filled_vector.lit_pixels()) << count << " " << on;
+        }
+    }
+    Canvas null_list(8, 8);
+    null_list.renderer.draw_polygon(nullptr, 0, true);
+    null_list.renderer.draw_filled_polygon(nullptr, 0, true);
+    EXPECT_EQ(null_list.lit_count(), 0u);
+}
+
 TEST(Polygon, OutlineJoinsEachPointToTheNextAndTheLastBackToTheFirst) {
     const Points hexagon = {{250, 130}, {280, 145}, {280, 175}, {250, 190}, {220, 175}, {220, 145}};
     Canvas canvas(400, 300);

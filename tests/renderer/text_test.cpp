@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "renderer/font_registry.h"
 #include "tests/renderer/canvas.h"
 
 namespace {
@@ -322,6 +323,35 @@ TEST(TextString, DrawStringScaledStopsAtTheFirstNul) {
     EXPECT_EQ(empty.lit_count(), 0u);
 }
 
+// The C-string form draws what the std::string form draws for the same characters, up to the
+// first NUL; the std::string form goes on past an embedded NUL, keeping its cell.
+TEST(TextString, TheCStringFormDrawsTheStringFormsCellsUpToTheFirstNul) {
+    struct Case {
+        std::string text;
+        int spacing;
+    };
+    const Case cases[] = {{"AL", 1}, {"LAAL", -3}, {"A\xC8L A", 0}, {"", 4}, {"ALALALALAL", 9}};
+    for (const Case& c : cases) {
+        FixtureCanvas from_c_string;
+        from_c_string.renderer.draw_string(3, 4, c.text.c_str(), c.spacing);
+        FixtureCanvas from_string;
+        from_string.renderer.draw_string(3, 4, c.text, c.spacing);
+        FixtureCanvas scaled_once;
+        scaled_once.renderer.draw_string_scaled(3, 4, c.text.c_str(), 1, c.spacing);
+        EXPECT_EQ(from_c_string.lit_pixels(), from_string.lit_pixels()) << c.text;
+        EXPECT_EQ(from_c_string.lit_pixels(), scaled_once.lit_pixels()) << c.text;
+    }
+
+    const std::string with_nul("A\0L", 3);
+    FixtureCanvas c_string;
+    c_string.renderer.draw_string(1, 2, with_nul.c_str(), 1);
+    EXPECT_EQ(c_string.lit_pixels(), moved(a_at_origin(), 1, 2));
+    FixtureCanvas string;
+    string.renderer.draw_string(1, 2, with_nul, 1);
+    EXPECT_EQ(string.lit_pixels(),
+              united(moved(a_at_origin(), 1, 2), moved(l_at_origin(), 1 + 2 * 7, 2)));
+}
+
 TEST(TextString, AdvancesBeyondTheIntRangeLeaveTheLaterCellsOutsideEveryBuffer) {
     struct Case {
         int x, scale, spacing;
@@ -359,21 +389,6 @@ TEST(TextString, AdvancesBeyondTheIntRangeLeaveTheLaterCellsOutsideEveryBuffer) 
 
 // The built-in fonts.
 
-struct NamedFont {
-    const char* name;
-    const FontTable* table;
-};
-
-const NamedFont built_in_fonts[] = {
-    {"5x5", &font_5x5},           {"7linedigital", &font_7linedigital},
-    {"BMplain", &font_BMplain},   {"Blokus", &font_Blokus},
-    {"HISKYF21", &font_HISKYF21}, {"Minimum", &font_Minimum},
-    {"SUPERDIG", &font_SUPERDIG}, {"acme_5_outlines", &font_acme_5_outlines},
-    {"aztech", &font_aztech},     {"crackers", &font_crackers},
-    {"haiku", &font_haiku},       {"sloth", &font_sloth},
-    {"zxpix", &font_zxpix},
-};
-
 TEST(TextBuiltInFonts, TheSpace127AndCodesOutsideTheRangeDrawNothingInAnyFont) {
     std::string text;
     for (int code = 0; code < 33; ++code) {
@@ -382,7 +397,7 @@ TEST(TextBuiltInFonts, TheSpace127AndCodesOutsideTheRangeDrawNothingInAnyFont) {
     for (int code = 127; code < 256; ++code) {
         text += static_cast<char>(code);
     }
-    for (const NamedFont& font : built_in_fonts) {
+    for (const BuiltinFont& font : builtin_fonts) {
         Canvas canvas(400, 20);
         canvas.renderer.set_font(font.table);
         canvas.renderer.draw_string(0, 0, text, -4);

@@ -1,113 +1,21 @@
 // The picture of a tick, pixel for pixel against checked-in PBM pictures.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/demo/display_geometry.h"
 #include "apps/demo/scene.h"
 #include "emulator/console.h"
 #include "renderer/low_level_renderer.h"
+#include "tests/support/picture.h"
 
 namespace {
 
 // 60 characters; only the first 56 fit on the display.
 const std::string sixty_characters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx";
-
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<bool> lit;  // row by row
-
-    bool at(int x, int y) const { return lit[std::size_t(y) * std::size_t(width) + x]; }
-};
-
-Picture picture_of_bits(const std::vector<std::uint8_t>& bits) {
-    Picture picture{display_width, display_height, {}};
-    for (std::size_t i = 0; i < display_pixel_count; ++i) {
-        picture.lit.push_back((bits[i / 8] >> (7 - i % 8)) & 1u);
-    }
-    return picture;
-}
-
-// A netpbm P4 file, where 1 is black: a lit pixel is a 0 bit.
-bool read_pbm(const std::string& path, Picture& picture, std::string& reason) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        reason = "cannot open " + path;
-        return false;
-    }
-    std::string magic;
-    file >> magic >> picture.width >> picture.height;
-    if (!file || magic != "P4" || picture.width <= 0 || picture.height <= 0) {
-        reason = path + " is not a P4 picture";
-        return false;
-    }
-    file.get();  // the single white-space byte before the raster
-    const std::size_t row_bytes = (std::size_t(picture.width) + 7) / 8;
-    std::vector<char> raster(row_bytes * std::size_t(picture.height));
-    if (!file.read(raster.data(), std::streamsize(raster.size()))) {
-        reason = path + " is cut short";
-        return false;
-    }
-    picture.lit.clear();
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            const auto byte = static_cast<unsigned char>(raster[y * row_bytes + x / 8]);
-            picture.lit.push_back(((byte >> (7 - x % 8)) & 1u) == 0);
-        }
-    }
-    return true;
-}
-
-// Empty when the pictures agree; else the count of differing pixels, their bounding box and a
-// map of (the start of) that box: '#' lit in both, '.' dark in both, '+' lit only in the
-// actual picture, '-' lit only in the expected one.
-std::string difference(const Picture& expected, const Picture& actual) {
-    if (expected.width != actual.width || expected.height != actual.height) {
-        std::ostringstream out;
-        out << "size " << actual.width << " x " << actual.height << ", expected " << expected.width
-            << " x " << expected.height;
-        return out.str();
-    }
-    int count = 0;
-    int left = expected.width, right = -1, top = expected.height, bottom = -1;
-    for (int y = 0; y < expected.height; ++y) {
-        for (int x = 0; x < expected.width; ++x) {
-            if (expected.at(x, y) != actual.at(x, y)) {
-                ++count;
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-    }
-    if (count == 0) {
-        return "";
-    }
-    std::ostringstream out;
-    out << count << " pixels differ, within x " << left << ".." << right << ", y " << top << ".."
-        << bottom << "\n";
-    const int map_right = std::min(right, left + 79);
-    const int map_bottom = std::min(bottom, top + 39);
-    out << "map of x " << left << ".." << map_right << ", y " << top << ".." << map_bottom
-        << " ('+' only actual, '-' only expected):\n";
-    for (int y = top; y <= map_bottom; ++y) {
-        for (int x = left; x <= map_right; ++x) {
-            const bool want = expected.at(x, y);
-            const bool got = actual.at(x, y);
-            out << (want == got ? (got ? '#' : '.') : (got ? '+' : '-'));
-        }
-        out << "\n";
-    }
-    return out.str();
-}
 
 // The picture of the given tick with the given line typed, drawn the way the host draws it:
 // over a buffer that still holds an earlier tick in the other mode, and garbage before that.
@@ -121,11 +29,11 @@ Picture tick_picture(int tick, const std::string& typed) {
     LowLevelRenderer renderer(bits.data(), display_width, display_height);
     draw_tick_picture(renderer, !inverted, "left over from the tick before");
     draw_tick_picture(renderer, inverted, line.text());
-    return picture_of_bits(bits);
+    return picture_of_bits(std::move(bits), display_width, display_height);
 }
 
 void expect_same(const Picture& expected, const Picture& actual) {
-    const std::string report = difference(expected, actual);
+    const std::string report = picture_difference(expected, actual);
     EXPECT_TRUE(report.empty()) << report;
 }
 
@@ -173,7 +81,7 @@ TEST(ScenePicture, EveryTickOfAModeShowsTheSamePicture) {
 TEST(ScenePicture, ALongCommandLineShowsItsFirst56Characters) {
     const Picture sixty = tick_picture(1, sixty_characters);
     expect_same(tick_picture(1, sixty_characters.substr(0, 56)), sixty);
-    EXPECT_NE(difference(tick_picture(1, sixty_characters.substr(0, 55)), sixty), "");
+    EXPECT_NE(picture_difference(tick_picture(1, sixty_characters.substr(0, 55)), sixty), "");
 }
 
 // The mode flips on ticks 8, 16, 24, ...; the tick that flips it already shows the new heading.

@@ -1,0 +1,231 @@
+#include "weather_screen.h"
+
+#include <renderer/fonts.h>
+
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// Text put together in a fixed buffer, cut at its capacity and always NUL-terminated.
+class Text {
+  public:
+    Text(char* buffer, int capacity) : buffer_(buffer), capacity_(capacity) { buffer_[0] = '\0'; }
+
+    Text& add(const char* begin, const char* end) {
+        for (const char* c = begin; c != end && length_ + 1 < capacity_; ++c) {
+            buffer_[length_++] = *c;
+        }
+        buffer_[length_] = '\0';
+        return *this;
+    }
+    Text& add(const char* text) { return add(text, text + std::strlen(text)); }
+    Text& add(int number) {
+        char digits[12];
+        int count = 0;
+        // Built from the negative side, where every int has a counterpart.
+        int rest = number > 0 ? -number : number;
+        do {
+            digits[count++] = static_cast<char>('0' - rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        if (number < 0) {
+            add("-");
+        }
+        while (count > 0) {
+            --count;
+            add(&digits[count], &digits[count] + 1);
+        }
+        return *this;
+    }
+
+  private:
+    char* buffer_;
+    int capacity_;
+    int length_ = 0;
+};
+
+const char* skip_spaces(const char* text) {
+    while (*text == ' ') {
+        ++text;
+    }
+    return text;
+}
+
+bool equals(const char* begin, const char* end, const char* word) {
+    const std::size_t length = static_cast<std::size_t>(end - begin);
+    return std::strlen(word) == length && std::memcmp(begin, word, length) == 0;
+}
+
+// A whole number of at most three digits with an optional sign, and nothing else.
+bool parse_number(const char* begin, const char* end, int& value) {
+    const bool negative = begin != end && *begin == '-';
+    if (begin != end && (*begin == '-' || *begin == '+')) {
+        ++begin;
+    }
+    if (begin == end || end - begin > 3) {
+        return false;
+    }
+    int magnitude = 0;
+    for (const char* c = begin; c != end; ++c) {
+        if (*c < '0' || *c > '9') {
+            return false;
+        }
+        magnitude = magnitude * 10 + (*c - '0');
+    }
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+const char* sky_name(WeatherScreen::Sky sky) {
+    switch (sky) {
+        case WeatherScreen::Sky::sunny:
+            return "sunny";
+        case WeatherScreen::Sky::cloudy:
+            return "cloudy";
+        case WeatherScreen::Sky::rainy:
+            return "rainy";
+    }
+    return "";
+}
+
+constexpr const char* help = "Commands: temp N, city NAME, sky sunny|cloudy|rainy";
+
+// The icon's centre; the sun and the cloud fit in 140 x 130 pixels around it.
+constexpr int icon_x = 312;
+constexpr int icon_y = 118;
+
+void draw_sun(LowLevelRenderer& renderer, int cx, int cy) {
+    renderer.draw_filled_circle(cx, cy, 24, true);
+    // Eight rays, from 32 to 46 pixels out (the diagonals at 23 and 33 along each axis).
+    static constexpr int rays[8][4] = {
+        {32, 0, 46, 0},   {23, 23, 33, 33},     {0, 32, 0, 46},   {-23, 23, -33, 33},
+        {-32, 0, -46, 0}, {-23, -23, -33, -33}, {0, -32, 0, -46}, {23, -23, 33, -33},
+    };
+    for (const auto& ray : rays) {
+        renderer.draw_line(cx + ray[0], cy + ray[1], cx + ray[2], cy + ray[3], true);
+    }
+}
+
+void draw_cloud(LowLevelRenderer& renderer, int cx, int cy) {
+    renderer.draw_filled_circle(cx - 30, cy + 10, 18, true);
+    renderer.draw_filled_circle(cx - 4, cy - 4, 26, true);
+    renderer.draw_filled_circle(cx + 26, cy + 8, 20, true);
+    renderer.draw_filled_rectangle(cx - 30, cy + 10, 56, 19, true);
+}
+
+void draw_rain(LowLevelRenderer& renderer, int cx, int cy) {
+    for (int drop = 0; drop < 5; ++drop) {
+        const int x = cx - 36 + drop * 18;
+        const int y = cy + 38 + (drop % 2) * 10;
+        const std::pair<int, int> outline[] = {{x, y}, {x + 4, y + 9}, {x, y + 13}, {x - 4, y + 9}};
+        renderer.draw_filled_polygon(outline, 4, true);
+    }
+}
+
+}  // namespace
+
+bool WeatherScreen::command(const char* line) {
+    const char* word = skip_spaces(line == nullptr ? "" : line);
+    const char* word_end = word;
+    while (*word_end != '\0' && *word_end != ' ') {
+        ++word_end;
+    }
+    const char* argument = skip_spaces(word_end);
+    const char* argument_end = argument + std::strlen(argument);
+    while (argument_end != argument && argument_end[-1] == ' ') {
+        --argument_end;
+    }
+
+    Text status(status_, status_capacity);
+    if (equals(word, word_end, "temp")) {
+        int value = 0;
+        if (!parse_number(argument, argument_end, value) || value < min_temperature ||
+            value > max_temperature) {
+            status.add("temp wants a whole number from -40 to 60");
+            return false;
+        }
+        temperature_ = value;
+        status.add("Temperature: ").add(value).add(" C");
+        return true;
+    }
+    if (equals(word, word_end, "city")) {
+        const long length = argument_end - argument;
+        if (length < 1 || length > max_city_length) {
+            status.add("city wants a name of 1 to 16 characters");
+            return false;
+        }
+        Text(city_, max_city_length + 1).add(argument, argument_end);
+        status.add("City: ").add(city_);
+        return true;
+    }
+    if (equals(word, word_end, "sky")) {
+        for (const Sky sky : {Sky::sunny, Sky::cloudy, Sky::rainy}) {
+            if (equals(argument, argument_end, sky_name(sky))) {
+                sky_ = sky;
+                status.add("Sky: ").add(sky_name(sky));
+                return true;
+            }
+        }
+        status.add("sky wants sunny, cloudy or rainy");
+        return false;
+    }
+    if (word == word_end) {
+        status.add(help);
+    } else {
+        status.add("Unknown command: ").add(word, word_end);
+    }
+    return false;
+}
+
+void WeatherScreen::draw(LowLevelRenderer& renderer, const char* typing) const {
+    renderer.reset_clip_rect();
+    renderer.clear_buffer();
+    renderer.draw_rounded_rectangle(0, 0, width, height, 10, true);
+
+    // The city, at three times the font's size, above a rule.
+    renderer.set_font(&font_BMplain);
+    renderer.draw_string_scaled(16, 14, city_, 3, -1);
+    renderer.draw_line(8, 48, width - 9, 48, true);
+
+    // The reading: seven-segment digits nine times magnified, a degree ring and the unit. The
+    // widest, -40, ends at x = 250, left of the icon.
+    char reading[8];
+    Text(reading, sizeof reading).add(temperature_);
+    constexpr int scale = 9;
+    constexpr int advance = (6 + 1) * scale;
+    const int reading_x = 16;
+    const int reading_y = 84;
+    renderer.set_font(&font_7linedigital);
+    renderer.draw_string_scaled(reading_x, reading_y, reading, scale, 1);
+    const int reading_end = reading_x + static_cast<int>(std::strlen(reading)) * advance - scale;
+    renderer.draw_circle(reading_end + 14, reading_y + 8, 7, true);
+    renderer.draw_circle(reading_end + 14, reading_y + 8, 6, true);
+    renderer.set_font(&font_BMplain);
+    renderer.draw_string_scaled(reading_end + 26, reading_y, "C", 4, 0);
+
+    // The sky, as an icon over its name.
+    if (sky_ == Sky::sunny) {
+        draw_sun(renderer, icon_x, icon_y);
+    } else {
+        draw_cloud(renderer, icon_x, icon_y);
+    }
+    if (sky_ == Sky::rainy) {
+        draw_rain(renderer, icon_x, icon_y);
+    }
+    const char* name = sky_name(sky_);
+    renderer.draw_string_scaled(icon_x - static_cast<int>(std::strlen(name)) * 6, 196, name, 2, 0);
+
+    // The line being typed (its last 60 characters, then a cursor) and the status line.
+    renderer.draw_line(8, 252, width - 9, 252, true);
+    const char* shown = typing == nullptr ? "" : typing;
+    const std::size_t length = std::strlen(shown);
+    if (length > 60) {
+        shown += length - 60;
+    }
+    renderer.draw_string(12, 262, ">", 0);
+    renderer.draw_string(24, 262, shown, 0);
+    const int cursor_x = 24 + static_cast<int>(std::strlen(shown)) * 6;
+    renderer.draw_line(cursor_x, 269, cursor_x + 4, 269, true);
+    renderer.draw_string(12, 280, status_, 0);
+}

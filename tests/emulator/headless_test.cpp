@@ -1,0 +1,185 @@
+// Headless runs of the real display-emulator: the pictures the demonstration draws, the same
+// bytes for the same input, and --check against golden pictures.
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/Image.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "apps/demo/display_geometry.h"
+#include "apps/demo/scene.h"
+#include "emulator/golden_check.h"
+#include "emulator/image_file.h"
+#include "tests/emulator/program_run.h"
+
+namespace {
+
+const std::string program = DISPLAY_EMULATOR_PATH;
+const std::string fixtures = TEST_FIXTURE_DIR;
+
+struct FixtureCase {
+    const char* fixture;
+    const char* ticks;
+    std::string typed;
+};
+
+TEST(Headless, TheDemonstrationsPicturesAreTheFixturesByteForByte) {
+    const FixtureCase cases[] = {
+        {"scene_tick1_empty.pbm", "1", ""},
+        {"scene_tick8_inverted.pbm", "8", ""},
+        // Typed without a line end, so the line is still on the display; only 56 fit.
+        {"scene_tick1_60chars.pbm", "1",
+         "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx"},
+        // Ticks 16 to 23 are normal again, and a finished line leaves the display.
+        {"scene_tick1_empty.pbm", "17", "ls -l\r"},
+    };
+    for (const FixtureCase& test : cases) {
+        SCOPED_TRACE(std::string(test.fixture) + " at tick " + test.ticks);
+        TemporaryFolder folder;
+        write_file(folder.file("typed"), test.typed);
+        const ProgramResult result =
+            run_program(program, {"--headless", "--ticks", test.ticks, "--input",
+                                  folder.file("typed"), "--save", folder.file("last.pbm")});
+        ASSERT_EQ(result.status, 0) << result.errors;
+        EXPECT_EQ(read_file(folder.file("last.pbm")), read_file(fixtures + "/" + test.fixture));
+    }
+}
+
+TEST(Headless, TheSameInputGivesTheSameBytes) {
+    std::string typed;
+    for (int i = 0; i < 300; ++i) {
+        typed += "command " + std::to_string(i) + (i % 7 == 0 ? "x\x7f" : "") + "\n";
+    }
+    typed += "left on the line";
+    std::vector<std::string> outputs;
+    std::vector<std::vector<std::string>> pictures;
+    for (int run = 0; run < 2; ++run) {
+        TemporaryFolder folder;
+        write_file(folder.file("typed"), typed);
+        // Without --input a headless run reads nothing, not even a standard input that waits.
+        const ProgramResult untyped =
+            run_program(program, {"--headless", "--ticks", "1"}, folder.file("typed"));
+        ASSERT_EQ(untyped.status, 0) << untyped.errors;
+        EXPECT_EQ(untyped.output, "");
+        const ProgramResult typed_run =
+            run_program(program, {"--headless", "--ticks", "12", "--input", folder.file("typed"),
+                                  "--save-every", folder.path()});
+        ASSERT_EQ(typed_run.status, 0) << typed_run.errors;
+        outputs.push_back(typed_run.output);
+        std::vector<std::string> run_pictures;
+        for (int tick = 1; tick <= 12; ++tick) {
+            char name[32];
+            std::snprintf(name, sizeof name, "tick-%06d.png", tick);
+            run_pictures.push_back(read_file(folder.file(name)));
+            EXPECT_FALSE(run_pictures.back().empty()) << name;
+        }
+        pictures.push_back(run_pictures);
+    }
+    EXPECT_EQ(outputs[0], outputs[1]);
+    EXPECT_EQ(pictures[0], pictures[1]);
+    EXPECT_EQ(std::count(outputs[0].begin(), outputs[0].end(), '\n'), 300);
+    EXPECT_EQ(outputs[0].substr(0, 27), "Command entered: command 0\n");
+}
+
+BitPicture demo_picture(const std::string& command_line) {
+    BitPicture picture{display_width, display_height,
+                       std::vector<std::uint8_t>(display_bit_buffer_size, 0)};
+    LowLevelRenderer renderer(picture.bits.data(), display_width, display_height);
+    draw_tick_picture(renderer, false, command_line.c_str());
+    return picture;
+}
+
+TEST(Headless, CheckAgainstAnEqualGoldenPassesInPngAndPbm) {
+    for (const char* name : {"golden.pbm", "golden.png"}) {
+        SCOPED_TRACE(name);
+        TemporaryFolder folder;
+        const std::string golden = folder.file(name);
+        ASSERT_EQ(run_program(program, {"--headless", "--ticks", "2", "--save", golden}).status, 0);
+        const ProgramResult result =
+            run_program(program, {"--headless", "--ticks", "3", "--check", golden});
+        EXPECT_EQ(result.status, 0) << result.errors;
+        EXPECT_EQ(result.errors, "");
+        EXPECT_FALSE(file_exists(folder.file("golden.diff.png")));
+    }
+}
+
+TEST(Headless, CheckAgainstADifferentGoldenCountsAndDrawsTheDifference) {
+    TemporaryFolder folder;
+    const std::string golden = fixtures + "/scene_tick1_empty.pbm";
+    write_file(folder.file("typed"), "hello");
+    const std::string diff = folder.file("difference.png");
+    const ProgramResult result =
+        run_program(program, {"--headless", "--ticks", "1", "--input", folder.file("typed"),
+                              "--check", golden, "--diff", diff});
+    EXPECT_EQ(result.status, 1);
+
+    const PictureDifference expected = compare_pictures(demo_picture("hello"), demo_picture(""));
+    ASSERT_GT(expected.count, 0);
+    EXPECT_EQ(result.errors, "display-emulator: " + describe_difference(expected, golden) +
+                                 "; difference picture " + diff +
+                                 " (red: lit only in the golden, cyan: lit only now)\n");
+
+    sf::Image picture;
+    ASSERT_TRUE(picture.loadFromFile(diff));
+    ASSERT_EQ(picture.getSize(), sf::Vector2u(display_width, display_height));
+    // The new text is cyan, the scene untouched is dimmed, nothing is red (only pixels were
+    // added), and nothing is the full white of a lit pixel.
+    long cyan = 0;
+    for (unsigned y = 0; y < display_height; ++y) {
+        for (unsigned x = 0; x < display_width; ++x) {
+            const sf::Color colour = picture.getPixel(x, y);
+            EXPECT_FALSE(colour.r == 255 && colour.g == 255 && colour.b == 255);
+            EXPECT_FALSE(colour.r > 200 && colour.g < 100) << x << ", " << y;
+            if (colour.b > 200 && colour.r < 100) {
+                ++cyan;
+                EXPECT_TRUE(x >= unsigned(expected.left) && x <= unsigned(expected.right) &&
+                            y >= unsigned(expected.top) && y <= unsigned(expected.bottom));
+            }
+        }
+    }
+    EXPECT_EQ(cyan, expected.count);
+    EXPECT_EQ(picture.getPixel(150, 80), sf::Color(0x50, 0x50, 0x50)) << "the filled rectangle";
+}
+
+TEST(Headless, TheDifferencePictureGoesBesideTheGoldenByDefault) {
+    TemporaryFolder folder;
+    const std::string golden = folder.file("screen.pbm");
+    ASSERT_EQ(run_program(program, {"--headless", "--ticks", "1", "--save", golden}).status, 0);
+    const ProgramResult result =
+        run_program(program, {"--headless", "--ticks", "8", "--check", golden});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.errors.find(" pixels differ from " + golden), std::string::npos)
+        << result.errors;
+    EXPECT_NE(result.errors.find("within x 0..399 and y 0..299"), std::string::npos);
+    EXPECT_TRUE(file_exists(folder.file("screen.diff.png")));
+}
+
+// A user's CI check: the app of a shared library, headless, against its golden picture.
+TEST(Headless, AnAppFromASharedLibraryRunsAndChecksLikeTheBuiltInOne) {
+    TemporaryFolder folder;
+    const std::string golden = folder.file("screen.pbm");
+    ASSERT_EQ(run_program(program, {"--app", RELOAD_APP_FIRST_PATH, "--headless", "--ticks", "3",
+                                    "--save", golden})
+                  .status,
+              0);
+    BitPicture picture;
+    std::string reason;
+    ASSERT_TRUE(read_bit_picture(golden, picture, reason)) << reason;
+    EXPECT_TRUE(picture.lit(0, 0) && picture.lit(199, 299));
+    EXPECT_FALSE(picture.lit(200, 0) || picture.lit(399, 299));
+
+    EXPECT_EQ(run_program(program, {"--app", RELOAD_APP_FIRST_PATH, "--headless", "--ticks", "3",
+                                    "--check", golden})
+                  .status,
+              0);
+    const ProgramResult other = run_program(program, {"--app", RELOAD_APP_SECOND_PATH, "--headless",
+                                                      "--ticks", "3", "--check", golden});
+    EXPECT_EQ(other.status, 1);
+    EXPECT_NE(other.errors.find("120000 pixels differ"), std::string::npos) << other.errors;
+    EXPECT_NE(other.errors.find("within x 0..399 and y 0..299"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+// A bitmap font as a reader finds it, before it is placed in the renderer's 6 x 8 cell: every
+// glyph with a box of its own and that box's offset from the glyph origin, in the coordinates
+// of BDF (x to the right, y up, the baseline between y = -1 and y = 0).
+#ifndef TOOLS_FONT_FILES_BITMAP_FONT_H
+#define TOOLS_FONT_FILES_BITMAP_FONT_H
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace font_files {
+
+// The characters a FontTable holds; readers keep only glyphs for these codes.
+constexpr int first_code = 32;
+constexpr int last_code = 127;
+
+struct BitmapGlyph {
+    int code = 0;
+    int width = 0;
+    int height = 0;
+    int x_offset = 0;          // of the box's left column from the origin
+    int y_offset = 0;          // of the box's bottom row from the baseline (negative below it)
+    std::vector<bool> pixels;  // width * height, row by row from the top; true is lit
+
+    bool lit(int column, int row) const { return pixels[std::size_t(row * width + column)]; }
+};
+
+struct BitmapFont {
+    // The font's bounding box (FONTBOUNDINGBOX in BDF), which places every glyph.
+    int box_width = 0;
+    int box_height = 0;
+    int box_x_offset = 0;
+    int box_y_offset = 0;
+    std::vector<BitmapGlyph> glyphs;  // codes 32 to 127 only, at most one each, in file order
+    int ignored_glyphs = 0;           // glyphs with other codes, or none, left out
+    std::string copyright;            // the source's COPYRIGHT property, if it has one
+};
+
+// "'A' (65)", "space (32)", "DEL (127)": how messages name a character.
+std::string glyph_label(int code);
+
+}  // namespace font_files
+
+#endif  // TOOLS_FONT_FILES_BITMAP_FONT_H

@@ -1,0 +1,17 @@
+// Writing an output file whole or not at all: the contents go to a temporary file in the same
+// folder, which is renamed over the target only once complete, so a failure leaves nothing.
+#ifndef TOOLS_FONT_FILES_OUTPUT_FILE_H
+#define TOOLS_FONT_FILES_OUTPUT_FILE_H
+
+#include <string>
+
+#include "emulator/image_file.h"
+
+namespace font_files {
+
+bool write_file_whole(const std::string& path, const std::string& contents, std::string& error);
+bool write_png_whole(const std::string& path, const RgbaImage& image, std::string& error);
+
+}  // namespace font_files
+
+#endif  // TOOLS_FONT_FILES_OUTPUT_FILE_H
