@@ -46,7 +46,8 @@ test: deps-test format-check
 	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=ON >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
-	@$(MAKE) --no-print-directory package-test subproject-test run-test firmware-test device-test web-test
+	@$(MAKE) --no-print-directory package-test subproject-test run-test firmware-test \
+		device-test web-test
 	@$(MAKE) --no-print-directory sanitize-tests
 	@$(MAKE) --no-print-directory fuzz-smoke
 
@@ -63,8 +64,9 @@ web: deps-web
 
 # The browser apps in headless Chromium against the desktop's pictures (tests/web).
 web-test: web deps-build
-	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) >/dev/null
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target display-emulator
+	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=ON >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target display-emulator \
+		weather_station_for_tests
 	@$(WEB_ENV) BUILD_DIR=$(BUILD_DIR) JOBS=$(JOBS) scripts/web-test.sh
 
 # The screenshot of the page shown in README.md, taken by headless Chromium.
