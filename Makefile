@@ -10,7 +10,7 @@ CMAKE_CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo
 .PHONY: all build run test unit-tests sanitize-tests format format-check deps-run deps-build
 .PHONY: deps-test deps-firmware package-test subproject-test run-test firmware-test firmware-size
 .PHONY: firmware-bench device-test device-check font-sheet font-comparison dither-sheet demo-gif
-.PHONY: bench idle-cpu fuzz fuzz-smoke
+.PHONY: bench idle-cpu fuzz fuzz-smoke deps-web web web-test web-screenshot
 
 all: build
 
@@ -21,7 +21,10 @@ deps-build:
 	@scripts/install-dependencies.sh build
 
 deps-test:
-	@scripts/install-dependencies.sh test firmware fuzz
+	@scripts/install-dependencies.sh test firmware fuzz web
+
+deps-web:
+	@scripts/install-dependencies.sh web
 
 deps-firmware:
 	@scripts/install-dependencies.sh firmware
@@ -43,9 +46,33 @@ test: deps-test format-check
 	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=ON >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
-	@$(MAKE) --no-print-directory package-test subproject-test run-test firmware-test device-test
+	@$(MAKE) --no-print-directory package-test subproject-test run-test firmware-test \
+		device-test web-test
 	@$(MAKE) --no-print-directory sanitize-tests
 	@$(MAKE) --no-print-directory fuzz-smoke
+
+# The apps built for the browser with emscripten, one folder each in build/web (index.html,
+# index.js, index.wasm); any static file server serves them.
+WEB_BUILD_DIR ?= build/web-build
+# emscripten 3.1.6's optimiser loads acorn, which Debian installs where this node does not look.
+WEB_ENV = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
+
+web: deps-web
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
+		-DBROWSER_APP_OUTPUT_DIRECTORY=$(abspath $(BUILD_DIR))/web >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
+
+# The browser apps in headless Chromium against the desktop's pictures (tests/web).
+web-test: web deps-build
+	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=ON >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target display-emulator \
+		weather_station_for_tests
+	@$(WEB_ENV) BUILD_DIR=$(BUILD_DIR) JOBS=$(JOBS) scripts/web-test.sh
+
+# The screenshot of the page shown in README.md, taken by headless Chromium.
+web-screenshot: web
+	@cd tests/web && npm ci --no-audit --no-fund --silent
+	node tests/web/page_screenshot.mjs $(BUILD_DIR)/web/demo docs/web-page.png
 
 sanitize-tests:
 	@$(CMAKE_CONFIGURE) -B $(SANITIZE_BUILD_DIR) -DDISPLAY_EMULATOR_SANITIZE=ON -DBUILD_TESTING=ON \

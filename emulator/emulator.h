@@ -16,7 +16,9 @@
 //     int main(int argc, char** argv) { Clock app; return emulator::run(app, argc, argv); }
 //
 // Every call into the app comes from the loop's one thread, between two passes of at most a
-// few milliseconds each: an app must not block in any of them.
+// few milliseconds each: an app must not block in any of them. Built for the browser
+// (web/browser_host.h), the same app runs on the page's one thread, where a call that blocks
+// freezes the page.
 #ifndef EMULATOR_EMULATOR_H
 #define EMULATOR_EMULATOR_H
 

@@ -52,6 +52,7 @@ class Session {
     std::int32_t period_ms() const { return ticker_.period_ms(); }
 
     std::int32_t tick() const { return ticker_.tick(); }
+    const char* command_line() const { return command_line_.text(); }
     DisplaySize size() const { return size_; }
     const std::uint8_t* bits() const { return bits_.data(); }
 

@@ -2,7 +2,8 @@
 # Installs the Debian packages that a make target needs, and only those that are missing.
 # Usage: install-dependencies.sh GROUP...
 # Groups: run (make run: the program alone), build (make build: the program, the tools and the
-# tests), test, package (the renderer alone and a program against it), bench, fuzz, firmware.
+# tests), test, package (the renderer alone and a program against it), bench, fuzz, firmware,
+# web (make web and its browser test).
 set -euo pipefail
 
 # The fuzzer runtime of the clang++ that the fuzzing build will use: libclang-rt-N-dev for its
@@ -28,6 +29,13 @@ packages_for() {
         bench) echo cmake make g++ pkg-config libsfml-dev libx11-dev libgif-dev libbenchmark-dev xvfb xauth python3 ;;
         fuzz) echo clang "$(clang_fuzzer_runtime)" ;;
         firmware) echo gcc-arm-none-eabi libstdc++-arm-none-eabi-newlib binutils-arm-none-eabi qemu-system-arm ;;
+        # The browser build and its test: puppeteer-core comes from npm (tests/web), the browser
+        # it drives from Debian. A node that brings its own npm (as NodeSource's does) conflicts
+        # with Debian's npm package, so that is wanted only when there is no npm yet.
+        web)
+            echo cmake make emscripten chromium nodejs
+            command -v npm >/dev/null || echo npm
+            ;;
         *) echo "install-dependencies.sh: unknown group '$1'" >&2; exit 2 ;;
     esac
 }
