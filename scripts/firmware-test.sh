@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the firmware images and checks what the demonstration image and the weather station
 # image carry: exactly the fonts they use, nothing of the heap, of exceptions or of an operating
-# system, a vector table that a Cortex-M4 can boot from, their frame in RAM, and the demonstration
-# image's icon in flash.
+# system, a vector table that a Cortex-M4 can boot from, their frame in RAM, and their imported
+# icons in flash.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -87,6 +87,11 @@ check "the imported icon is 33 bytes and a 12-byte Bitmap in flash (found: ${ico
 # The example's screen: the seven-segment digits and the text font, and the default font that
 # the constructor names.
 check_image "$build/firmware-weather.elf" font_7linedigital font_BMplain font_acme_5_outlines
+# Its three imported sky icons are in flash too: 64 rows of 8 bytes and a 12-byte Bitmap each.
+icons=$(arm-none-eabi-nm -S "$build/firmware-weather.elf" |
+    awk '$4 ~ /(sun|cloud|rain)_icon/ {print $2 $3}' | sort | tr '\n' ' ')
+check "the sky icons are 512 bytes and a 12-byte Bitmap each in flash (found: ${icons:-none})" \
+    test "$icons" = "0000000cT 0000000cT 0000000cT 00000200t 00000200t 00000200t "
 
 echo "firmware-test: $passed passed, $failed failed"
 arm-none-eabi-size "$build/firmware-demo.elf" "$build/firmware-weather.elf"

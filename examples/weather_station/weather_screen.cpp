@@ -3,7 +3,12 @@
 #include <renderer/fonts.h>
 
 #include <cstring>
-#include <utility>
+
+// The sky's icons, 64 x 64 pixels each, imported from icons/*.png by image-import
+// (icons/*_icon.cpp).
+extern const Bitmap sun_icon;
+extern const Bitmap cloud_icon;
+extern const Bitmap rain_icon;
 
 namespace {
 
@@ -105,36 +110,20 @@ void draw_in_capitals(LowLevelRenderer& renderer, int x, int y, const char* text
 
 constexpr const char* help = "Commands: temp N, city NAME, sky sunny|cloudy|rainy";
 
-// The icon's centre; the sun and the cloud fit in 140 x 130 pixels around it.
+// The icon's centre.
 constexpr int icon_x = 312;
 constexpr int icon_y = 118;
 
-void draw_sun(LowLevelRenderer& renderer, int cx, int cy) {
-    renderer.draw_filled_circle(cx, cy, 24, true);
-    // Eight rays, from 32 to 46 pixels out (the diagonals at 23 and 33 along each axis).
-    static constexpr int rays[8][4] = {
-        {32, 0, 46, 0},   {23, 23, 33, 33},     {0, 32, 0, 46},   {-23, 23, -33, 33},
-        {-32, 0, -46, 0}, {-23, -23, -33, -33}, {0, -32, 0, -46}, {23, -23, 33, -33},
-    };
-    for (const auto& ray : rays) {
-        renderer.draw_line(cx + ray[0], cy + ray[1], cx + ray[2], cy + ray[3], true);
+const Bitmap& sky_icon(WeatherScreen::Sky sky) {
+    switch (sky) {
+        case WeatherScreen::Sky::sunny:
+            return sun_icon;
+        case WeatherScreen::Sky::cloudy:
+            return cloud_icon;
+        case WeatherScreen::Sky::rainy:
+            return rain_icon;
     }
-}
-
-void draw_cloud(LowLevelRenderer& renderer, int cx, int cy) {
-    renderer.draw_filled_circle(cx - 30, cy + 10, 18, true);
-    renderer.draw_filled_circle(cx - 4, cy - 4, 26, true);
-    renderer.draw_filled_circle(cx + 26, cy + 8, 20, true);
-    renderer.draw_filled_rectangle(cx - 30, cy + 10, 56, 19, true);
-}
-
-void draw_rain(LowLevelRenderer& renderer, int cx, int cy) {
-    for (int drop = 0; drop < 5; ++drop) {
-        const int x = cx - 36 + drop * 18;
-        const int y = cy + 38 + (drop % 2) * 10;
-        const std::pair<int, int> outline[] = {{x, y}, {x + 4, y + 9}, {x, y + 13}, {x - 4, y + 9}};
-        renderer.draw_filled_polygon(outline, 4, true);
-    }
+    return sun_icon;
 }
 
 }  // namespace
@@ -221,16 +210,11 @@ void WeatherScreen::draw(LowLevelRenderer& renderer, const char* typing) const {
     renderer.draw_string_scaled(reading_end + 26, reading_y, "C", 4, 0);
 
     // The sky, as an icon over its name.
-    if (sky_ == Sky::sunny) {
-        draw_sun(renderer, icon_x, icon_y);
-    } else {
-        draw_cloud(renderer, icon_x, icon_y);
-    }
-    if (sky_ == Sky::rainy) {
-        draw_rain(renderer, icon_x, icon_y);
-    }
+    const Bitmap& icon = sky_icon(sky_);
+    renderer.draw_bitmap(icon_x - icon.width / 2, icon_y - icon.height / 2, icon, true);
     const char* name = sky_name(sky_);
-    draw_in_capitals(renderer, icon_x - static_cast<int>(std::strlen(name)) * 6, 196, name, 2, 0);
+    draw_in_capitals(renderer, icon_x - static_cast<int>(std::strlen(name)) * 6,
+                     icon_y + icon.height / 2 + 12, name, 2, 0);
 
     // The line being typed (its last 60 characters, then a cursor) and the status line.
     renderer.draw_line(8, 252, width - 9, 252, true);

@@ -8,6 +8,11 @@
 #include "tests/examples/weather_picture.h"
 #include "weather_screen.h"
 
+// The sky's icons (examples/weather_station/icons).
+extern const Bitmap sun_icon;
+extern const Bitmap cloud_icon;
+extern const Bitmap rain_icon;
+
 namespace {
 
 using Sky = WeatherScreen::Sky;
@@ -106,8 +111,8 @@ TEST(WeatherPicture, EachCommandChangesOnlyItsOwnArea) {
         {"temp 60", "reading", 1, 50, 255, 250},
         {"city WWWWWWWWWWWWWWWW", "header", 1, 1, 392, 47},
         {"city i", "header", 1, 1, 392, 47},
-        {"sky cloudy", "icon", 256, 50, 398, 250},
-        {"sky rainy", "icon", 256, 50, 398, 250},
+        {"sky cloudy", "icon", 256, 50, 398, 200},
+        {"sky rainy", "icon", 256, 50, 398, 200},
     };
     WeatherScreen before;
     WeatherPicture original;
@@ -143,6 +148,44 @@ TEST(WeatherPicture, TheThreeSkiesLookDifferent) {
     EXPECT_FALSE(pictures[0] == pictures[1]);
     EXPECT_FALSE(pictures[1] == pictures[2]);
     EXPECT_FALSE(pictures[0] == pictures[2]);
+}
+
+// The sky is drawn as its imported picture, whole and unchanged, in the 64 x 64 square from
+// (280, 86); the square's border around it stays dark.
+TEST(WeatherPicture, EachSkyShowsItsImportedIcon) {
+    const struct {
+        const char* line;
+        const Bitmap& icon;
+    } cases[] = {{"sky sunny", sun_icon}, {"sky cloudy", cloud_icon}, {"sky rainy", rain_icon}};
+    constexpr int left = 280;
+    constexpr int top = 86;
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.line);
+        ASSERT_EQ(test.icon.width, 64);
+        ASSERT_EQ(test.icon.height, 64);
+        WeatherScreen screen;
+        ASSERT_TRUE(screen.command(test.line));
+        WeatherPicture picture;
+        LowLevelRenderer renderer = picture.renderer();
+        screen.draw(renderer, "");
+        int lit_in_icon = 0;
+        int mismatches = 0;
+        for (int row = 0; row < 64; ++row) {
+            for (int column = 0; column < 64; ++column) {
+                const bool set =
+                    (test.icon.bits[row * 8 + column / 8] & (0x80 >> (column % 8))) != 0;
+                lit_in_icon += set ? 1 : 0;
+                mismatches += picture.lit(left + column, top + row) != set ? 1 : 0;
+            }
+        }
+        EXPECT_GT(lit_in_icon, 200) << "the icon is nearly empty";
+        EXPECT_EQ(mismatches, 0);
+        for (int i = -1; i <= 64; ++i) {
+            EXPECT_FALSE(picture.lit(left + i, top - 1) || picture.lit(left + i, top + 64) ||
+                         picture.lit(left - 1, top + i) || picture.lit(left + 64, top + i))
+                << "lit beside the icon at step " << i;
+        }
+    }
 }
 
 TEST(WeatherPicture, TheTypedLineShowsInItsRowAndALongOneShowsItsEnd) {
