@@ -9,7 +9,8 @@ CMAKE_CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: all build run test unit-tests sanitize-tests format format-check deps-run deps-build
 .PHONY: deps-test deps-firmware package-test subproject-test run-test firmware-test firmware-size
-.PHONY: font-sheet font-comparison bench idle-cpu fuzz fuzz-smoke
+.PHONY: firmware-bench device-test device-check font-sheet font-comparison dither-sheet bench
+.PHONY: idle-cpu fuzz fuzz-smoke
 
 all: build
 
@@ -42,7 +43,7 @@ test: deps-test format-check
 	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=ON >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
-	@$(MAKE) --no-print-directory package-test subproject-test run-test firmware-test
+	@$(MAKE) --no-print-directory package-test subproject-test run-test firmware-test device-test
 	@$(MAKE) --no-print-directory sanitize-tests
 	@$(MAKE) --no-print-directory fuzz-smoke
 
@@ -52,12 +53,13 @@ sanitize-tests:
 	@cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
 	@ctest --test-dir $(SANITIZE_BUILD_DIR) --output-on-failure -j $(JOBS) -L unit
 
-# The renderer installed alone (no SFML) into build/package-test/prefix, and a program outside
-# the tree (examples/consumer) built against it through CMake and through pkg-config; then the
-# emulator component installed too, and a tiny app (examples/emulator-consumer) run on it.
+# The renderer installed alone (no SFML) into build/package-test/prefix, a program outside the
+# tree (examples/consumer) built against it through CMake and through pkg-config, and sources
+# written by font-import and image-import (built in $(BUILD_DIR), with SFML) compiled against it;
+# then the emulator component installed too, and a tiny app (examples/emulator-consumer) run on it.
 package-test:
-	@scripts/install-dependencies.sh run
-	@JOBS=$(JOBS) scripts/package-test.sh
+	@scripts/install-dependencies.sh package run
+	@JOBS=$(JOBS) TOOLS_BUILD_DIR=$(BUILD_DIR) scripts/package-test.sh
 
 # This project inside a throwaway parent project (add_subdirectory) that has a target called
 # renderer of its own: only the library is built, with no SFML, GoogleTest or tests of ours.
@@ -74,9 +76,23 @@ run-test: deps-run
 firmware-test: deps-firmware
 	@JOBS=$(JOBS) scripts/firmware-test.sh
 
+# The renderer on an emulated Cortex-M4 (QEMU's mps2-an386, with the FPU and with soft float)
+# against the desktop: a render battery and the demonstration's frame, byte for byte.
+# device-check runs a larger battery and every arc of radius 0 to 150 against every degree.
+device-test: deps-firmware
+	@BUILD_DIR=$(BUILD_DIR) JOBS=$(JOBS) scripts/device-check.sh
+
+device-check: deps-firmware
+	@BUILD_DIR=$(BUILD_DIR) JOBS=$(JOBS) scripts/device-check.sh --large
+
 # Flash bytes per operation family and per font; rewrites the table in README.md.
 firmware-size: deps-firmware
 	@JOBS=$(JOBS) scripts/firmware-size.sh
+
+# Exact instruction counts of single operations and of the demonstration scene on an emulated
+# Cortex-M4 (QEMU with -icount), hard and soft float, -O2 and -Os; prints a table.
+firmware-bench: deps-firmware
+	@JOBS=$(JOBS) scripts/firmware-bench.sh
 
 # The picture of the thirteen built-in fonts shown in README.md, drawn by the renderer itself.
 font-sheet: deps-run
@@ -84,6 +100,13 @@ font-sheet: deps-run
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target font-sheet
 	@mkdir -p docs
 	./$(BUILD_DIR)/tools/font-sheet docs/font-sheet.png
+
+# The grey picture of README.md's "Icons and images" and its three one-bit conversions.
+dither-sheet: deps-run
+	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target dither-sheet
+	@mkdir -p docs
+	./$(BUILD_DIR)/tools/dither-sheet docs/dither-sheet.png docs/sphere.png
 
 # The picture in README.md of an X11 font imported by font-import beside a built-in font: the
 # build imports Debian's 5x7 (xfonts-base, from the test packages) and compiles it in.

@@ -87,11 +87,30 @@ def machine_description():
     return f"{model}, {os.cpu_count()} logical processors"
 
 
+# The operations measured against the fastest of three other small-display graphics libraries,
+# on this kind of machine, when clear_buffer took 196 ns: each limit is that library's time over
+# 196 ns, a ratio to clear_buffer in the same run.
+CLEAR_BUFFER_NS_THEN = 196.0
+SPAN_TARGETS = [
+    ("draw_line of one 400-pixel row", "BM_target_row_400", 8.8),
+    ("draw_line of one 300-pixel column", "BM_target_column_300", 160),
+    ("draw_rectangle 200 x 150", "BM_target_rectangle_200x150", 187),
+    ("draw_filled_rectangle 400 x 300", "BM_target_filled_rectangle_400x300", 51428),
+    ("draw_filled_rectangle 40 x 30", "BM_target_filled_rectangle_40x30", 715),
+    ("draw_filled_circle r 25", "BM_target_filled_circle/r:25", 1308),
+    ("draw_filled_circle r 140", "BM_target_filled_circle/r:140", 34352),
+    ("draw_filled_triangle, about 60 pixels a side", "BM_target_filled_triangle_60", 828),
+    ("draw_filled_ellipse 30, 20", "BM_target_filled_ellipse_30x20", 518),
+    ("draw_rounded_rectangle 80 x 60, r 10", "BM_target_rounded_rectangle_80x60", 357),
+    ("draw_arc a quarter (20 to 110), r 25", "BM_target_quarter_arc/r:25", 451),
+    ("draw_arc a quarter (20 to 110), r 140", "BM_target_quarter_arc/r:140", 2497),
+]
+
+
 # Why each part of the tick costs what it does, for the part that comes out largest.
 DOMINANT_PART_REASONS = {
-    "scene": "it draws every filled shape pixel by pixel through set_pixel, and its two "
-    "filled discs test every point of their bounding squares (2601 and 6561 points, the larger "
-    "one through the clipping test as well); the two arcs measure each point's angle with atan2",
+    "scene": "it draws every shape of the demonstration scene: outlines pixel by pixel through "
+    "set_pixel, filled shapes as runs of bytes",
     "presentation": "it writes all 480000 bytes of the RGBA array whatever the picture holds",
     "text": "every glyph bit of the heading and the command line is tested and lit one pixel "
     "(or one scale x scale block) at a time",
@@ -123,6 +142,15 @@ def evaluate(fastest):
             "limit": 2.0,
         },
     ]
+    clear = time_of("BM_clear_buffer")
+    for what, name, other_ns in SPAN_TARGETS:
+        measured = time_of(name)
+        targets.append({
+            "what": f"{what} / clear_buffer",
+            "figures": f"{format_time(measured)} / {format_time(clear)}",
+            "ratio": measured / clear,
+            "limit": other_ns / CLEAR_BUFFER_NS_THEN,
+        })
     parts = {
         "clear": time_of("BM_tick_clear"),
         "scene": time_of("BM_tick_scene"),
@@ -146,8 +174,8 @@ def report_lines(targets, parts, ticks):
     lines.append("|---|---|---|---|---|")
     for target in targets:
         lines.append(
-            f"| {target['what']} | {target['figures']} | {target['ratio']:.2f}x "
-            f"| {target['limit']:.1f}x | {verdict(target)} |"
+            f"| {target['what']} | {target['figures']} | {target['ratio']:.3g}x "
+            f"| {target['limit']:.3g}x | {verdict(target)} |"
         )
     lines.append("")
     parts_total = sum(parts.values())
@@ -170,6 +198,27 @@ def report_lines(targets, parts, ticks):
         f"The {dominant} is the largest part of the tick "
         f"({100 * parts[dominant] / parts_total:.0f}%): {DOMINANT_PART_REASONS[dominant]}."
     )
+    return lines
+
+
+def bitmap_lines(fastest):
+    """draw_bitmap and draw_image against clear_buffer, which writes every byte of the display."""
+    clear = nanoseconds(fastest["BM_tick_clear"])
+    rows = [
+        ("32 x 32 icon, draw_bitmap, rows on whole bytes", "BM_bitmap_icon_32x32/aligned:1"),
+        ("32 x 32 icon, draw_bitmap, rows three bits into a byte", "BM_bitmap_icon_32x32/aligned:0"),
+        ("32 x 32 icon, pixel by pixel through set_pixel",
+         "BM_bitmap_icon_32x32_pixel_by_pixel/aligned:0"),
+        ("400 x 300 image, draw_image at (0, 0)", "BM_image_whole_display/aligned:1"),
+        ("400 x 300 image, draw_image at (1, 0)", "BM_image_whole_display/aligned:0"),
+    ]
+    lines = ["", "| Bitmaps | Time | / clear_buffer |", "|---|---|---|"]
+    lines.append(f"| clear_buffer (15000 bytes) | {format_time(clear)} | 1.00x |")
+    for what, name in rows:
+        if name not in fastest:
+            sys.exit(f"report.py: benchmark {name} is missing from the run")
+        ns = nanoseconds(fastest[name])
+        lines.append(f"| {what} | {format_time(ns)} | {ns / clear:.2f}x |")
     return lines
 
 
@@ -210,7 +259,7 @@ def main():
     fastest = fastest_repetitions(results)
     print_all(fastest)
     targets, parts, ticks = evaluate(fastest)
-    lines = report_lines(targets, parts, ticks)
+    lines = report_lines(targets, parts, ticks) + bitmap_lines(fastest)
     print("\n".join(lines))
 
     machine = machine_description()

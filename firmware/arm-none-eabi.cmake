@@ -17,6 +17,13 @@ find_program(CMAKE_OBJCOPY arm-none-eabi-objcopy)
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
 set(cpu_flags "-mcpu=cortex-m4 -mthumb")
+# -DFIRMWARE_FLOAT_ABI=hard builds for the M4's single-precision FPU instead.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES FIRMWARE_FLOAT_ABI)
+if(FIRMWARE_FLOAT_ABI STREQUAL "hard")
+    string(APPEND cpu_flags " -mfloat-abi=hard -mfpu=fpv4-sp-d16")
+elseif(FIRMWARE_FLOAT_ABI AND NOT FIRMWARE_FLOAT_ABI STREQUAL "soft")
+    message(FATAL_ERROR "FIRMWARE_FLOAT_ABI is '${FIRMWARE_FLOAT_ABI}'; use soft or hard")
+endif()
 set(CMAKE_C_FLAGS_INIT "${cpu_flags} -ffunction-sections -fdata-sections")
 set(CMAKE_CXX_FLAGS_INIT
     "${cpu_flags} -fno-exceptions -fno-rtti -ffunction-sections -fdata-sections")

@@ -1,12 +1,14 @@
 // A bare-metal program that draws one screen into its own 400 x 300 buffer: the frame a display
 // driver would then send to the panel. It uses the default font only, so the image carries one
-// font table, and only forms that need no heap: its point lists are constant arrays and its
-// text is C strings.
+// font table, one icon, battery_icon.cpp, which image-import wrote from battery.png, and only
+// forms that need no heap: its point lists are constant arrays and its text is C strings.
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 
 #include "renderer/low_level_renderer.h"
+
+extern const Bitmap battery_icon;
 
 namespace {
 
@@ -39,6 +41,7 @@ int main() {
     renderer.draw_filled_polygon(diamond, sizeof diamond / sizeof diamond[0], true);
     renderer.draw_string_scaled(10, 10, "FIRMWARE", 2, 1);
     renderer.draw_string(10, 100, "no heap, no exceptions", 1);
+    renderer.draw_bitmap(width - 28, 8, battery_icon, true);
 
     std::uint32_t sum = 0;
     for (const std::uint8_t byte : frame) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "renderer/bitmap_picture.h"
 #include "renderer/font_registry.h"
 #include "renderer/low_level_renderer.h"
 
@@ -24,6 +25,12 @@ int a(int i) {
 }
 
 const std::pair<int, int> points[] = {{10, 10}, {60, 20}, {40, 70}, {5, 40}};
+
+#if defined(FOOTPRINT_BITMAPS)
+constexpr const char* icon_rows[] = {"#.#", ".#.", "#.#"};
+constexpr auto icon_bytes = bitmap_picture::pack<3>(icon_rows);
+const Bitmap icon = {3, 3, icon_bytes.bytes};
+#endif
 
 }  // namespace
 
@@ -74,6 +81,10 @@ int main() {
     renderer.draw_string(a(0), a(1), "", a(2));
     renderer.draw_char_scaled(a(0), a(1), static_cast<char>(a(2)), a(3));
     renderer.draw_string_scaled(a(0), a(1), "", a(2), a(3));
+#endif
+#if defined(FOOTPRINT_BITMAPS)
+    renderer.draw_bitmap(a(0), a(1), icon, a(2) != 0);
+    renderer.draw_image(a(0), a(1), icon);
 #endif
 #if defined(FOOTPRINT_FONT_REGISTRY)
     frame[2] = builtin_fonts[static_cast<std::size_t>(a(0)) % builtin_font_count].table ==

@@ -47,6 +47,13 @@ __attribute__((section(".isr_vector"), used)) const struct VectorTable vector_ta
 };
 
 void Reset_Handler(void) {
+#if defined(__ARM_FP)
+    /* Built for the FPU: it is off after reset, and the first floating-point instruction would
+     * fault. Full access to coprocessors 10 and 11 (CPACR bits 20 to 23), then a barrier so that
+     * no instruction after it runs with the old setting. */
+    *(volatile uint32_t*)0xE000ED88u |= 0xFu << 20;
+    __asm__ volatile("dsb\n\tisb" ::: "memory");
+#endif
     const uint32_t* source = _sidata;
     for (uint32_t* target = _sdata; target < _edata;) {
         *target++ = *source++;

@@ -58,6 +58,12 @@ def scale(v):
     return bytes([v + 2]) if -2 <= v <= 9 else bytes([224]) + a(v)
 
 
+def bitmap(width, height, pattern):
+    """A bitmap's size and the byte pattern its rows repeat (1 to 16 bytes); draw_bitmap's `on`
+    follows."""
+    return c(width) + c(height) + bytes([len(pattern) - 1]) + bytes(pattern)
+
+
 def op(operation, *parts):
     return bytes([CODE[operation]]) + b''.join(parts)
 
@@ -95,6 +101,8 @@ def every_shape(w, h):
         op('draw_char_scaled', c(1), c(1), b'W', scale(3)),
         op('draw_string_scaled', c(w - 20), c(2), text(b'Drawing Demo'), scale(2), a(1)),
         op('draw_c_string', c(1), c(h - 8), text(b'Hi\x00there'), a(2)),
+        op('draw_bitmap', c(w - 4), c(-1), bitmap(9, 3, [0xA5, 0x3C]), on()),
+        op('draw_image', c(-2), c(h - 3), bitmap(6, 5, [0x81, 0x7E, 0xFF])),
     ])
 
 
@@ -141,6 +149,18 @@ def renderer_seeds():
         op('set_font', bytes([f])) +
         op('draw_string_scaled', c(4), c(4 + 22 * f), text(bytes(range(32, 128, 3))), scale(f % 3 + 1),
            a(f - 6)) for f in range(13))
+    # Bitmaps of odd widths across every edge of a buffer whose rows start mid-byte, clipped and
+    # not, and empty or far-away ones.
+    bitmaps = b''.join(
+        op('draw_bitmap', c(x), c(y), bitmap(w, h, [0xA5, 0x3C, 0xFF]), on(flag)) +
+        op('draw_image', c(x + 1), c(y - 1), bitmap(w, h, [0x81, 0x7E]))
+        for (x, y, w, h, flag) in [(-3, -2, 9, 5, True), (25, 10, 17, 4, False), (5, 3, 1, 13, True),
+                                   (-8, 6, 7, 3, False), (12, -1, 33, 15, True)])
+    seeds['bitmaps-29x13'] = (
+        buffer(0, 0x0F, 29, 13) + bitmaps + op('set_clip_rect', a(4), a(2), a(15), a(7)) + bitmaps +
+        op('draw_image', c(0), c(0), bitmap(0, 5, [0xFF])) +
+        op('draw_bitmap', c(-2147483648), c(3), bitmap(64, 2, [0xFF]), on()) +
+        op('draw_image', c(2147483600), c(2147483600), bitmap(100, 100, [0x55])))
     return seeds
 
 

@@ -14,6 +14,8 @@
 //   names, or nothing;
 // - a shape drawn with `on` true only lights pixels and with `on` false only darkens them, text
 //   only lights them, and while clipping is on no pixel outside the rectangle changes;
+// - draw_bitmap and draw_image change exactly the bits that the per-pixel rule (each bitmap
+//   pixel through the model of set_pixel) names;
 // - the clipping state and is_point_in_clip_rect agree with a model of the rectangle.
 //
 // Coordinates, sizes and radii range over the whole int range, but an operation whose work (the
@@ -32,6 +34,7 @@
 #include <utility>
 #include <vector>
 
+#include "renderer/bitmap.h"
 #include "renderer/font_registry.h"
 #include "renderer/low_level_renderer.h"
 
@@ -401,6 +404,45 @@ class Board {
         return nullptr;
     }
 
+    // draw_bitmap (`image` false) or draw_image (`image` true): the model applies the rule of
+    // each bitmap pixel to every pixel of the buffer that it covers and the clipping lets through.
+    const char* check_bitmap(int x, int y, const Bitmap& bitmap, bool image, bool on) {
+        if (bitmap.width > 0 && bitmap.height > 0) {
+            const std::size_t row_bytes = (static_cast<std::size_t>(bitmap.width) + 7) / 8;
+            // Only the buffer pixels under the bitmap, so that a small bitmap costs little.
+            const std::int64_t top = y > 0 ? y : 0;
+            const std::int64_t left = x > 0 ? x : 0;
+            const std::int64_t bottom = std::int64_t{y} + bitmap.height;
+            const std::int64_t right = std::int64_t{x} + bitmap.width;
+            for (std::int64_t py = top; py < height_ && py < bottom; ++py) {
+                const std::int64_t row = py - y;
+                for (std::int64_t px = left; px < width_ && px < right; ++px) {
+                    const std::int64_t column = px - x;
+                    if (!clip_model_contains(static_cast<int>(px), static_cast<int>(py))) {
+                        continue;
+                    }
+                    const std::size_t source = static_cast<std::size_t>(row) * row_bytes +
+                                               static_cast<std::size_t>(column) / 8;
+                    const bool set = (bitmap.bits[source] >> (7 - column % 8)) & 1u;
+                    if (!image && !set) {
+                        continue;
+                    }
+                    const std::size_t bit =
+                        static_cast<std::size_t>(py) * width_ + static_cast<std::size_t>(px);
+                    const std::uint8_t mask = static_cast<std::uint8_t>(0x80u >> (bit % 8));
+                    const bool lit = image ? set : on;
+                    before_[bit / 8] = static_cast<std::uint8_t>(lit ? before_[bit / 8] | mask
+                                                                     : before_[bit / 8] & ~mask);
+                }
+            }
+        }
+        if (byte_count_ != 0 && std::memcmp(before_.data(), bytes(), byte_count_) != 0) {
+            return image ? "draw_image differs from the per-pixel rule"
+                         : "draw_bitmap differs from the per-pixel rule";
+        }
+        return nullptr;
+    }
+
   private:
     int width_;
     int height_;
@@ -493,7 +535,32 @@ void trace(const char* operation, bool skipped, const Arguments&... arguments) {
     std::abort();
 }
 
-enum class Effect { none, pixel, draw, text, invert, clear };
+enum class Effect { none, pixel, draw, text, invert, clear, bitmap };
+
+// The bytes of a fuzzed bitmap: a short pattern from the input, repeated over as many rows as
+// the size needs, in an allocation of exactly that size so that a read past it is caught. An
+// empty bitmap gets no bytes and a null pointer, which must never be read.
+struct FuzzedBitmap {
+    std::vector<std::uint8_t> bytes;
+    Bitmap bitmap{0, 0, nullptr};
+};
+
+void fill_bitmap(Decoder& d, FuzzedBitmap& fuzzed, bool allocate) {
+    std::uint8_t pattern[16];
+    const int length = d.byte() % 16 + 1;
+    for (int i = 0; i < length; ++i) {
+        pattern[i] = d.byte();
+    }
+    const Bitmap& b = fuzzed.bitmap;
+    if (allocate && b.width > 0 && b.height > 0) {
+        fuzzed.bytes.resize((static_cast<std::size_t>(b.width) + 7) / 8 *
+                            static_cast<std::size_t>(b.height));
+        for (std::size_t i = 0; i < fuzzed.bytes.size(); ++i) {
+            fuzzed.bytes[i] = pattern[i % static_cast<std::size_t>(length)];
+        }
+        fuzzed.bitmap.bits = fuzzed.bytes.data();
+    }
+}
 
 enum class Operation {
 #define RENDERER_OPERATION(name) name,
@@ -923,6 +990,54 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
+            case Operation::draw_bitmap:
+            case Operation::draw_image: {
+                const bool image = operation == Operation::draw_image;
+                name = image ? "draw_image" : "draw_bitmap";
+                const int x = d.coordinate();
+                const int y = d.coordinate();
+                FuzzedBitmap fuzzed;
+                fuzzed.bitmap.width = d.coordinate();
+                fuzzed.bitmap.height = d.coordinate();
+                const Bitmap& b = fuzzed.bitmap;
+                // The bitmap's bytes are allocated whole, so its area is the work.
+                const double area =
+                    b.width > 0 && b.height > 0 ? static_cast<double>(b.width) * b.height : 0;
+                const bool affordable = afford(area + 1);
+                fill_bitmap(d, fuzzed, affordable);
+                on = image || d.on();
+                effect = Effect::bitmap;
+                if (tracing) {
+                    std::fprintf(stderr, "%sr.%s(", affordable ? "" : "// skipped: ", name);
+                    trace_arguments(x, y);
+                    std::fprintf(stderr, ", Bitmap{");
+                    trace_arguments(b.width, b.height);
+                    std::fprintf(stderr, ", bits}");
+                    if (!image) {
+                        std::fprintf(stderr, ", %s", on ? "true" : "false");
+                    }
+                    std::fprintf(stderr, ");  // bits: %zu bytes from {", fuzzed.bytes.size());
+                    for (std::size_t i = 0; i < fuzzed.bytes.size() && i < 16; ++i) {
+                        std::fprintf(stderr, "%s0x%02x", i == 0 ? "" : ", ", fuzzed.bytes[i]);
+                    }
+                    std::fprintf(stderr, "%s}\n", fuzzed.bytes.size() > 16 ? ", ..." : "");
+                }
+                if (affordable) {
+                    if (image) {
+                        r.draw_image(x, y, b);
+                    } else {
+                        r.draw_bitmap(x, y, b, on);
+                    }
+                    const char* problem = board.check_common();
+                    if (problem == nullptr) {
+                        problem = board.check_bitmap(x, y, b, image, on);
+                    }
+                    if (problem != nullptr) {
+                        fail(problem, index, name);
+                    }
+                }
+                break;
+            }
             default:
                 break;
         }
@@ -946,6 +1061,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     break;
                 case Effect::clear:
                     problem = board.check_cleared();
+                    break;
+                case Effect::bitmap:
+                    // A call that was made is checked above, while its bitmap exists, and leaves
+                    // the model equal to the buffer; a skipped one must have changed nothing.
+                    problem = board.check_unchanged();
                     break;
             }
         }

@@ -2,10 +2,10 @@
 // and a fill of the same arguments need not cover each other, and an ellipse with equal radii
 // is not the circle of that radius.
 #include <cstdint>
-#include <limits>
 
 #include "renderer/detail/midpoint_circle.h"
 #include "renderer/detail/saturate.h"
+#include "renderer/detail/spans.h"
 #include "renderer/detail/wide_integer.h"
 #include "renderer/low_level_renderer.h"
 
@@ -24,10 +24,6 @@ constexpr int largest_int_disc_radius = 32767;
 
 constexpr std::int64_t magnitude(int value) {
     return value < 0 ? -std::int64_t{value} : std::int64_t{value};
-}
-
-constexpr bool fits_int(std::int64_t value) {
-    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
 }
 
 // The two-region midpoint ellipse. Decision is the type of the decision value and of every
@@ -74,10 +70,16 @@ void draw_ellipse_regions(LowLevelRenderer& renderer, int cx, int cy, int rx, in
     }
 }
 
+// The run of row y between two columns given in either order.
+void fill_between(const renderer_detail::Surface& window, int a, int b, int y, bool on) {
+    renderer_detail::fill_row(window, a < b ? a : b, a < b ? b : a, y, on);
+}
+
 // The filled ellipse's rows. Wide holds the squares' products: 64 bits while both radii are at
 // most 46340 (every product then stays below 2^62 and their sum below 2^63), 128 beyond.
 template <typename Wide>
-void fill_ellipse_rows(LowLevelRenderer& renderer, int cx, int cy, int rx, int ry, bool on) {
+void fill_ellipse_rows(const renderer_detail::Surface& window, int cx, int cy, int rx, int ry,
+                       bool on) {
     // One span per row. Each row's half-width is searched downward from one more than the
     // previous row's half-width less the previous row's step: the first c >= 1 that passes
     // c^2 ry^2 + y^2 rx^2 <= rx^2 ry^2, or 0 when none does (c = 0 is never tested).
@@ -94,7 +96,7 @@ void fill_ellipse_rows(LowLevelRenderer& renderer, int cx, int cy, int rx, int r
     std::int64_t half = rx;
     std::int64_t step = 0;
 
-    renderer.draw_line(offset(cx, 0, rx), cy, offset(cx, rx), cy, on);
+    fill_between(window, offset(cx, 0, rx), offset(cx, rx), cy, on);
     for (std::int64_t y = 1; y <= ry; ++y) {
         std::int64_t c = half - (step - 1);
         if (c > rx_magnitude) {
@@ -111,40 +113,57 @@ void fill_ellipse_rows(LowLevelRenderer& renderer, int cx, int cy, int rx, int r
         half = c;
         const int left = offset(cx, 0, half);
         const int right = offset(cx, half);
-        renderer.draw_line(left, offset(cy, 0, y), right, offset(cy, 0, y), on);
-        renderer.draw_line(left, offset(cy, y), right, offset(cy, y), on);
+        fill_between(window, left, right, offset(cy, 0, y), on);
+        fill_between(window, left, right, offset(cy, y), on);
     }
 }
 
-// Both discs take the renderer by value, for the reason given in lines.cpp.
-
-// The usual disc, kept in int arithmetic for the per-pixel loop: the caller has checked that r
-// and every point of the bounding square fit an int. As for rows, `on` is a template argument so
-// that each pixel's write is a plain OR or AND.
-template <bool on>
-void fill_disc_int(LowLevelRenderer renderer, int cx, int cy, int r) {
-    const int rr = r * r;
-    for (int dy = -r; dy <= r; ++dy) {
-        const int dy2 = dy * dy;
-        for (int dx = -r; dx <= r; ++dx) {
-            if (dx * dx + dy2 <= rr) {
-                renderer.set_pixel(cx + dx, cy + dy, on);
-            }
+// One half of the disc: the rows cy + direction * t for t = first, first + 1, ... up to r, as
+// far as the window reaches. A row's run is every dx with dx^2 + t^2 <= r^2, the test of every
+// point of the bounding square, so the run of half-width h(t) = floor(sqrt(r^2 - t^2)), which
+// never grows as t does. Only half-widths between `need` (below it the run misses the window)
+// and `cap` (from it on the run covers the window) change what is drawn, so the half-width is
+// walked down from cap: at most the window's width of steps for the whole half, whatever r.
+// Square is the type of the test: int when 2 r^2 fits an int, 64 bits otherwise.
+template <typename Square>
+void fill_disc_half(const renderer_detail::Surface& window, int cx, int cy, int r, int first,
+                    int direction, bool on) {
+    const std::int64_t centre = cx;
+    const std::int64_t left_reach = centre - window.left;
+    const std::int64_t right_reach = window.right - centre;
+    std::int64_t cap = left_reach > right_reach ? left_reach : right_reach;
+    if (cap > r) {
+        cap = r;
+    }
+    const std::int64_t need = -(left_reach < right_reach ? left_reach : right_reach);
+    const Square rr = static_cast<Square>(r) * static_cast<Square>(r);
+    std::int64_t t = first;
+    std::int64_t y = std::int64_t{cy} + direction * t;
+    // Rows before the window are skipped at once; the walk then stops at r or the window's edge.
+    if (direction > 0 && y < window.top) {
+        t += window.top - y;
+        y = window.top;
+    } else if (direction < 0 && y > window.bottom) {
+        t += y - window.bottom;
+        y = window.bottom;
+    }
+    Square half = static_cast<Square>(cap);
+    for (; t <= r && y >= window.top && y <= window.bottom; ++t, y += direction) {
+        const Square t2 = static_cast<Square>(t) * static_cast<Square>(t);
+        while (half >= need && half >= 0 && half * half + t2 > rr) {
+            --half;
         }
+        if (half < need || half < 0) {
+            return;
+        }
+        renderer_detail::fill_row(window, centre - half, centre + half, y, on);
     }
 }
 
-// A radius or a centre whose square reaches past the int range: the same test in 64 bits
-// (2 * INT_MAX^2 still fits), with the points saturated onto the edges of the int range.
-void fill_disc_wide(LowLevelRenderer renderer, int cx, int cy, int r, bool on) {
-    const std::int64_t rr = std::int64_t{r} * r;
-    for (std::int64_t dy = -std::int64_t{r}; dy <= r; ++dy) {
-        for (std::int64_t dx = -std::int64_t{r}; dx <= r; ++dx) {
-            if (dx * dx + dy * dy <= rr) {
-                renderer.set_pixel(offset(cx, dx), offset(cy, dy), on);
-            }
-        }
-    }
+template <typename Square>
+void fill_disc(const renderer_detail::Surface& window, int cx, int cy, int r, bool on) {
+    fill_disc_half<Square>(window, cx, cy, r, 0, 1, on);
+    fill_disc_half<Square>(window, cx, cy, r, 1, -1, on);
 }
 
 }  // namespace
@@ -163,21 +182,19 @@ void LowLevelRenderer::draw_circle(int cx, int cy, int r, bool on) {
 }
 
 void LowLevelRenderer::draw_filled_circle(int cx, int cy, int r, bool on) {
-    // Every pixel of the bounding square is tested, top row first, each row left to right; the
+    // The pixels are those of the bounding square whose offsets pass dx^2 + dy^2 <= r^2; the
     // test is inclusive, so the four axis points at distance r belong to the disc.
     if (r < 0) {
         return;
     }
-    const bool square_fits_int = fits_int(std::int64_t{cx} - r) && fits_int(std::int64_t{cx} + r) &&
-                                 fits_int(std::int64_t{cy} - r) && fits_int(std::int64_t{cy} + r);
-    if (r <= largest_int_disc_radius && square_fits_int) {
-        if (on) {
-            fill_disc_int<true>(*this, cx, cy, r);
-        } else {
-            fill_disc_int<false>(*this, cx, cy, r);
-        }
+    const renderer_detail::Surface window = surface();
+    if (window.empty()) {
+        return;
+    }
+    if (r <= largest_int_disc_radius) {
+        fill_disc<int>(window, cx, cy, r, on);
     } else {
-        fill_disc_wide(*this, cx, cy, r, on);
+        fill_disc<std::int64_t>(window, cx, cy, r, on);
     }
 }
 
@@ -197,8 +214,8 @@ void LowLevelRenderer::draw_ellipse(int cx, int cy, int rx, int ry, bool on) {
 
 void LowLevelRenderer::draw_filled_ellipse(int cx, int cy, int rx, int ry, bool on) {
     if (magnitude(rx) <= largest_square_root && magnitude(ry) <= largest_square_root) {
-        fill_ellipse_rows<std::int64_t>(*this, cx, cy, rx, ry, on);
+        fill_ellipse_rows<std::int64_t>(surface(), cx, cy, rx, ry, on);
     } else {
-        fill_ellipse_rows<Int128>(*this, cx, cy, rx, ry, on);
+        fill_ellipse_rows<Int128>(surface(), cx, cy, rx, ry, on);
     }
 }

@@ -3,42 +3,23 @@
 
 #include "renderer/detail/midpoint_circle.h"
 #include "renderer/detail/saturate.h"
+#include "renderer/detail/spans.h"
 #include "renderer/low_level_renderer.h"
 
 using renderer_detail::offset;
 
 namespace {
 
-// The walks below take the renderer by value. Its fields are then a local copy that no write
+// The Bresenham walk takes the renderer by value. Its fields are then a local copy that no write
 // through the buffer can change, so the compiler keeps them in registers for a whole walk instead
 // of reloading them after every byte written; the buffer and every pixel written are the same.
 
-// Rows and columns are what every filled shape is made of, so they skip the error term; `on` is
-// a template argument so that each pixel's write is a plain OR or AND. They take the same steps
-// as the Bresenham walk: with y0 == y1, dy is 0 and err stays at dx, so every pass steps x by sx
-// (2 * dx >= 0) and none steps y (2 * dx > dx once dx > 0); with x0 == x1 and y0 != y1, dx is 0
-// and err stays at dy < 0, so every pass steps y by sy and none steps x (2 * dy < dy). Either way
-// the pixels are the two end points and everything between, offered in order from the first.
-template <bool on>
-void walk_row(LowLevelRenderer renderer, int x0, int x1, int y) {
-    const int sx = x0 < x1 ? 1 : -1;
-    for (int x = x0;; x += sx) {
-        renderer.set_pixel(x, y, on);
-        if (x == x1) {
-            return;
-        }
-    }
+constexpr std::int64_t lower(int a, int b) {
+    return a < b ? a : b;
 }
 
-template <bool on>
-void walk_column(LowLevelRenderer renderer, int x, int y0, int y1) {
-    const int sy = y0 < y1 ? 1 : -1;
-    for (int y = y0;; y += sy) {
-        renderer.set_pixel(x, y, on);
-        if (y == y1) {
-            return;
-        }
-    }
+constexpr std::int64_t upper(int a, int b) {
+    return a < b ? b : a;
 }
 
 // Bresenham with one combined error term. The differences and the doubled error are kept in 64
@@ -72,14 +53,12 @@ void walk_bresenham(LowLevelRenderer renderer, int x0, int y0, int x1, int y1, b
 }  // namespace
 
 void LowLevelRenderer::draw_line(int x0, int y0, int x1, int y1, bool on) {
-    if (y0 == y1 && on) {
-        walk_row<true>(*this, x0, x1, y0);
-    } else if (y0 == y1) {
-        walk_row<false>(*this, x0, x1, y0);
-    } else if (x0 == x1 && on) {
-        walk_column<true>(*this, x0, y0, y1);
+    // A row or a column is the run of every pixel between its two ends, both included, which is
+    // what the Bresenham walk offers for it too (its error term never moves the other axis).
+    if (y0 == y1) {
+        renderer_detail::fill_row(surface(), lower(x0, x1), upper(x0, x1), y0, on);
     } else if (x0 == x1) {
-        walk_column<false>(*this, x0, y0, y1);
+        renderer_detail::fill_column(surface(), x0, lower(y0, y1), upper(y0, y1), on);
     } else {
         walk_bresenham(*this, x0, y0, x1, y1, on);
     }
@@ -97,10 +76,13 @@ void LowLevelRenderer::draw_rectangle(int x, int y, int w, int h, bool on) {
 }
 
 void LowLevelRenderer::draw_filled_rectangle(int x, int y, int w, int h, bool on) {
-    const int right = offset(x, w, 1);
-    for (int i = 0; i < h; ++i) {
-        draw_line(x, offset(y, i), right, offset(y, i), on);
+    // Rows y to y + h - 1, each from x to the far column; no row at all for h <= 0.
+    if (h <= 0) {
+        return;
     }
+    const int right = offset(x, w, 1);
+    renderer_detail::fill_block(surface(), lower(x, right), upper(x, right), y,
+                                std::int64_t{y} + h - 1, on);
 }
 
 void LowLevelRenderer::draw_rounded_rectangle(int x, int y, int w, int h, int r, bool on) {

@@ -3,9 +3,12 @@
 // Buffer format: pixel (x, y) is bit n = y * width + x, in byte n / 8 under the mask
 // 0x80 >> (n % 8). Rows are not aligned to bytes. A set bit is a lit pixel.
 //
-// Every shape and every character reaches the buffer through set_pixel, which drops pixels
-// outside the buffer first and outside the clipping rectangle second; only invert_buffer and
-// clear_buffer write whole bytes. The renderer never allocates, never throws and owns nothing.
+// Every pixel a shape or character changes lies inside the buffer and inside the clipping
+// rectangle: single pixels go through set_pixel, which drops the others, and runs of pixels
+// (rows, columns, the spans of filled shapes) and the rows of bitmaps are cut to both once and
+// then written a byte or a word at a time, changing exactly the pixels set_pixel would. Only
+// invert_buffer and clear_buffer reach past that, to every byte. The renderer never allocates,
+// never throws and owns nothing.
 #ifndef RENDERER_LOW_LEVEL_RENDERER_H
 #define RENDERER_LOW_LEVEL_RENDERER_H
 
@@ -15,7 +18,12 @@
 #include <utility>
 #include <vector>
 
+#include "renderer/bitmap.h"
 #include "renderer/fonts.h"
+
+namespace renderer_detail {
+struct Surface;
+}  // namespace renderer_detail
 
 class LowLevelRenderer {
   public:
@@ -87,9 +95,26 @@ class LowLevelRenderer {
     void draw_char_scaled(int x, int y, char c, int scale);
     void draw_string_scaled(int x, int y, const char* text, int scale, int spacing);
 
+    // Bitmaps, with their top-left pixel at (x, y). draw_bitmap passes every set bit as `on`,
+    // exactly as set_pixel(x + column, y + row, on) would, and leaves the display under clear
+    // bits as it was (an icon over a background); draw_image writes every pixel, set bits lit
+    // and clear bits dark (a picture that replaces what was under it). Both are cut by the
+    // buffer and the clipping rectangle; an empty bitmap draws nothing.
+    void draw_bitmap(int x, int y, const Bitmap& bitmap, bool on);
+    void draw_image(int x, int y, const Bitmap& bitmap);
+
   private:
+    // The bitmap operations: the rows of the bitmap's part that survives the buffer and the
+    // clipping rectangle, combined into the buffer a byte or a word at a time (bitmaps.cpp).
+    // every_pixel: clear bits darken too (draw_image); otherwise only set bits change, to `on`.
+    void blit(int x, int y, const Bitmap& bitmap, bool every_pixel, bool on);
+
     // Draws length characters, or every character up to the NUL when length is until_nul.
     static constexpr std::size_t until_nul = static_cast<std::size_t>(-1);
+
+    // The buffer with the window of pixels that may change: the buffer cut by the clip rectangle
+    // (defined in renderer/detail/spans.h, for the sources that write runs).
+    inline renderer_detail::Surface surface() const;
     void draw_characters(int x, int y, const char* text, std::size_t length, int spacing);
 
     std::uint8_t* buffer;

@@ -1,10 +1,12 @@
-// Triangles and polygons, outlined and filled. Everything is drawn with draw_line: outlines as
-// chains of segments, fills as one-row spans.
+// Triangles and polygons, outlined and filled: outlines as chains of draw_line segments, fills
+// as one run per row.
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <utility>
 
+#include "renderer/detail/exact_arithmetic.h"
+#include "renderer/detail/spans.h"
 #include "renderer/low_level_renderer.h"
 
 namespace {
@@ -46,6 +48,14 @@ inline int cut_column(int x1, int y1, int y2, int x3, int y3) {
     const std::uint64_t run_magnitude = static_cast<std::uint64_t>(run < 0 ? -run : run);
     const std::int64_t shift = static_cast<std::int64_t>(rows_to_cut * run_magnitude / rows);
     return static_cast<int>(run < 0 ? std::int64_t{x1} - shift : std::int64_t{x1} + shift);
+}
+
+// The run of row y between two span ends given in either order, as draw_line draws it.
+inline void fill_span(const renderer_detail::Surface& window, float end_a, float end_b, int y,
+                      bool on) {
+    const int a = truncate_toward_zero(end_a);
+    const int b = truncate_toward_zero(end_b);
+    renderer_detail::fill_row(window, a < b ? a : b, a < b ? b : a, y, on);
 }
 
 }  // namespace
@@ -99,9 +109,10 @@ void LowLevelRenderer::fill_bottom_flat_triangle(int x1, int y1, int x2, int y2,
     if (y1 > y2) {
         return;
     }
+    const renderer_detail::Surface window = surface();
     // Rows y1 to y2 inclusive; the test sits at the bottom so that y2 = INT_MAX still ends.
     for (int y = y1;; ++y) {
-        draw_line(truncate_toward_zero(end_a), y, truncate_toward_zero(end_b), y, on);
+        fill_span(window, end_a, end_b, y, on);
         if (y == y2) {
             return;
         }
@@ -116,9 +127,10 @@ void LowLevelRenderer::fill_top_flat_triangle(int x1, int y1, int x2, int y2, in
     const float slope_b = edge_slope(x2, y2, x3, y3);
     float end_a = static_cast<float>(x3);
     float end_b = static_cast<float>(x3);
+    const renderer_detail::Surface window = surface();
     // From the apex up to, but not including, the top row y1.
     for (int y = y3; y > y1; --y) {
-        draw_line(truncate_toward_zero(end_a), y, truncate_toward_zero(end_b), y, on);
+        fill_span(window, end_a, end_b, y, on);
         end_a -= slope_a;
         end_b -= slope_b;
     }

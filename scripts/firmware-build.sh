@@ -9,5 +9,6 @@ if ! command -v arm-none-eabi-g++ >/dev/null; then
     echo "firmware: arm-none-eabi-g++ not found; run scripts/install-dependencies.sh firmware" >&2
     exit 1
 fi
-cmake -S firmware -B "$build" >/dev/null
+# FIRMWARE_FLOAT_ABI=hard builds for the FPU (a tree of its own: the choice is fixed at configure).
+cmake -S firmware -B "$build" ${FIRMWARE_FLOAT_ABI:+-DFIRMWARE_FLOAT_ABI=$FIRMWARE_FLOAT_ABI} >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}" >/dev/null

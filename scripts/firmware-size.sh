@@ -122,7 +122,7 @@ trap 'rm -f "$table"' EXIT
     done | sort -f
     echo
     read -r demo_text demo_data demo_bss _ < <(arm-none-eabi-size "$build/firmware-demo.elf" | tail -1)
-    echo "The demonstration image \`firmware/demo.cpp\` (a frame, a diagonal, a filled and a rounded rectangle, a circle, a filled triangle, a polygon outline and a filled one from constant arrays, a clipped filled circle, and a scaled and a plain string in the default font): $((demo_text + demo_data)) bytes of flash, vector table and start-up included, and $((demo_data + demo_bss)) bytes of RAM, 15000 of them the frame."
+    echo "The demonstration image \`firmware/demo.cpp\` (a frame, a diagonal, a filled and a rounded rectangle, a circle, a filled triangle, a polygon outline and a filled one from constant arrays, a clipped filled circle, a scaled and a plain string in the default font, and a 20 x 11 icon imported by \`image-import\`): $((demo_text + demo_data)) bytes of flash, vector table and start-up included, and $((demo_data + demo_bss)) bytes of RAM, 15000 of them the frame."
 } >"$table"
 
 cat "$table"

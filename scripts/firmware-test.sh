@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the firmware images and checks what the demonstration image and the weather station
 # image carry: exactly the fonts they use, nothing of the heap, of exceptions or of an operating
-# system, a vector table that a Cortex-M4 can boot from, and their frame in RAM.
+# system, a vector table that a Cortex-M4 can boot from, their frame in RAM, and the demonstration
+# image's icon in flash.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -77,6 +78,12 @@ check_image() {
 }
 
 check_image "$build/firmware-demo.elf" font_acme_5_outlines
+# The demonstration image's imported icon is constant data in flash (the linker script puts
+# .rodata in .text), its bytes packed at compile time: 11 rows of 3 bytes, and the Bitmap itself.
+icon=$(arm-none-eabi-nm -S "$build/firmware-demo.elf" |
+    awk '$4 ~ /battery_icon/ {print $2 $3}' | sort | tr '\n' ' ')
+check "the imported icon is 33 bytes and a 12-byte Bitmap in flash (found: ${icon:-none})" \
+    test "$icon" = "0000000cT 00000021t "
 # The example's screen: the seven-segment digits and the text font, and the default font that
 # the constructor names.
 check_image "$build/firmware-weather.elf" font_7linedigital font_BMplain font_acme_5_outlines

@@ -23,11 +23,11 @@ packages_for() {
     case "$1" in
         run) echo cmake make g++ pkg-config libsfml-dev libx11-dev zlib1g-dev ;;
         build) echo cmake make g++ pkg-config libsfml-dev libx11-dev zlib1g-dev libgtest-dev ;;
-        test) echo cmake make g++ pkg-config libsfml-dev libx11-dev zlib1g-dev libxtst-dev libgtest-dev xvfb xauth clang-format xfonts-base xfonts-utils pcf2bdf ;;
+        test) echo cmake make g++ g++-multilib pkg-config libsfml-dev libx11-dev zlib1g-dev libxtst-dev libgtest-dev xvfb xauth clang-format xfonts-base xfonts-utils pcf2bdf ;;
         package) echo cmake make g++ pkg-config ;;
         bench) echo cmake make g++ pkg-config libsfml-dev libx11-dev libbenchmark-dev xvfb xauth python3 ;;
         fuzz) echo cmake make clang "$(clang_fuzzer_runtime)" libsfml-dev zlib1g-dev ;;
-        firmware) echo gcc-arm-none-eabi libstdc++-arm-none-eabi-newlib binutils-arm-none-eabi ;;
+        firmware) echo gcc-arm-none-eabi libstdc++-arm-none-eabi-newlib binutils-arm-none-eabi qemu-system-arm ;;
         *) echo "install-dependencies.sh: unknown group '$1'" >&2; exit 2 ;;
     esac
 }

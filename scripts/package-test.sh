@@ -3,7 +3,10 @@
 # then builds and runs examples/consumer against that prefix twice: once through CMake's
 # find_package and once through pkg-config with a plain compiler command. Then installs the
 # renderer with the emulator component into a second prefix and builds and runs
-# examples/emulator-consumer, a tiny app, against it.
+# examples/emulator-consumer, a tiny app, against it. Last, a font source written by font-import
+# and a picture source written by image-import (the tools taken from the main build,
+# TOOLS_BUILD_DIR, default build/) are compiled against the renderer's prefix alone and run
+# (tests/package/imported_sources.cpp).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,7 +16,7 @@ jobs=${JOBS:-$(nproc)}
 
 emulator_prefix=$PWD/$work/emulator-prefix
 
-rm -rf "$prefix" "$prefix.staging" "$work/consumer" "$work/consumer-pkg-config"
+rm -rf "$prefix" "$prefix.staging" "$work/consumer" "$work/consumer-pkg-config" "$work/imported"
 rm -rf "$emulator_prefix" "$work/emulator-consumer"
 cmake -S . -B "$work/library" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DDISPLAY_EMULATOR_HOST=OFF -DDISPLAY_EMULATOR_TESTS=OFF >/dev/null
@@ -24,8 +27,9 @@ cmake --install "$work/library" --prefix "$prefix.staging" --component renderer 
 mv "$prefix.staging" "$prefix"
 
 # The private headers stay in the build: the installed ones must stand on their own.
-installed_headers=$(cd "$prefix/include" && find . -type f | sort | tr '\n' ' ')
-if [ "$installed_headers" != "./renderer/font_registry.h ./renderer/fonts.h ./renderer/low_level_renderer.h " ]; then
+renderer_headers="./renderer/bitmap.h ./renderer/bitmap_picture.h ./renderer/detail/glyph_sheet.h ./renderer/font_registry.h ./renderer/fonts.h ./renderer/low_level_renderer.h "
+installed_headers=$(cd "$prefix/include" && find . -type f | LC_ALL=C sort | tr '\n' ' ')
+if [ "$installed_headers" != "$renderer_headers" ]; then
     echo "package-test: unexpected installed headers: $installed_headers" >&2
     exit 1
 fi
@@ -68,8 +72,8 @@ for component in renderer emulator; do
     cmake --install "$work/emulator-library" --prefix "$emulator_prefix" \
         --component "$component" >/dev/null
 done
-installed_headers=$(cd "$emulator_prefix/include" && find . -type f | sort | tr '\n' ' ')
-expected_headers="./emulator/emulator.h ./renderer/font_registry.h ./renderer/fonts.h ./renderer/low_level_renderer.h "
+installed_headers=$(cd "$emulator_prefix/include" && find . -type f | LC_ALL=C sort | tr '\n' ' ')
+expected_headers="./emulator/emulator.h $renderer_headers"
 if [ "$installed_headers" != "$expected_headers" ]; then
     echo "package-test: unexpected installed headers: $installed_headers" >&2
     exit 1
@@ -86,4 +90,22 @@ if [ "$(head -c 11 "$picture" | tr '\n' ' ')" != "P4 250 122 " ]; then
 fi
 "$work/emulator-consumer/emulator-consumer" --headless --ticks 3 --input <(printf 'typed') \
     --check "$picture"
+
+echo "package-test: sources written by font-import and image-import, against $prefix"
+tools=${TOOLS_BUILD_DIR:-build}
+if [ ! -f "$tools/CMakeCache.txt" ]; then
+    cmake -S . -B "$tools" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDISPLAY_EMULATOR_TESTS=OFF >/dev/null
+fi
+cmake --build "$tools" -j "$jobs" --target font-export font-import image-import >/dev/null
+imported=$work/imported
+mkdir -p "$imported"
+"$tools/tools/font-export" font_zxpix "$imported/zxpix.bdf"
+"$tools/tools/font-import" "$imported/zxpix.bdf" --name font_package_zxpix -o "$imported/zxpix.cpp"
+"$tools/tools/image-import" --name package_battery firmware/battery.png "$imported/battery.cpp"
+# Only the prefix is on the include path: nothing of the source tree's renderer/ is seen.
+# shellcheck disable=SC2086 # the flags are meant to split into words
+c++ -std=c++17 -Wall -Wextra -Wpedantic -Werror tests/package/imported_sources.cpp \
+    "$imported/zxpix.cpp" "$imported/battery.cpp" firmware/battery_icon.cpp $flags \
+    -o "$imported/imported_sources"
+"$imported/imported_sources"
 echo "package-test: passed"

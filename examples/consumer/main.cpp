@@ -1,5 +1,6 @@
 // Draws into a buffer of its own through the installed renderer and checks the bits by hand,
 // from the documented buffer format alone. Prints each mismatch and exits 1 if there was one.
+#include <renderer/bitmap_picture.h>
 #include <renderer/fonts.h>
 #include <renderer/low_level_renderer.h>
 
@@ -59,6 +60,12 @@ bool cell_shows(int x, int y, const FontTable& table, char c) {
 
 // A font of the caller's own: only 'A' (a frame with one dot) and 'B' (a full 6 x 8 block).
 FontTable own_font = {};
+
+// An icon written as a picture, packed at compile time by the installed header.
+constexpr const char* arrow_rows[] = {"..#..", ".###.", "#####"};
+static_assert(bitmap_picture::is_well_formed<5>(arrow_rows), "rows of 5 '#' or '.'");
+constexpr auto arrow_bytes = bitmap_picture::pack<5>(arrow_rows);
+const Bitmap arrow = {5, 3, arrow_bytes.bytes};
 
 }  // namespace
 
@@ -143,6 +150,17 @@ int main() {
         }
     }
     expect(doubled, "built-in font: M at scale 2");
+    renderer.clear_buffer();
+
+    // A bitmap: the set bits lit at (x + column, y + row), one bit into a byte; draw_image over
+    // a lit block also darkens the clear bits.
+    renderer.draw_bitmap(9, 7, arrow, true);
+    expect(lit(11, 7) && !lit(10, 7) && lit(10, 8) && lit(9, 9) && lit(13, 9) && lit_count() == 9,
+           "draw_bitmap lights the arrow's 9 pixels");
+    renderer.draw_filled_rectangle(100, 100, 7, 5, true);
+    renderer.draw_image(101, 101, arrow);
+    expect(!lit(101, 101) && lit(103, 101) && lit(100, 101) && lit(106, 101),
+           "draw_image darkens the clear bits and leaves the rest");
 
     bool guards_intact = true;
     for (std::size_t i = 0; i < guard_bytes; ++i) {

@@ -26,6 +26,8 @@ struct Inputs {
     PointList empty;
     std::string long_text = std::string(300, 'W') + "every glyph ~}|{";
     std::string short_text = "Hi";
+    std::vector<std::uint8_t> picture_bytes = std::vector<std::uint8_t>(50 * 300, 0x5A);
+    Bitmap picture{400, 300, picture_bytes.data()};
 };
 
 struct Operation {
@@ -149,6 +151,16 @@ const Operation operations[] = {
              r.draw_string_scaled(10, 270, in.long_text.c_str(), 1, 1);
              r.draw_string_scaled(INT_MIN, INT_MIN, in.short_text.c_str(), 100, -7);
          }
+     }},
+    {"draw_bitmap and draw_image",
+     [](LowLevelRenderer& r, const Inputs& in) {
+         r.draw_bitmap(3, 5, in.picture, true);
+         r.draw_bitmap(-7, -1, in.picture, false);
+         r.draw_image(0, 0, in.picture);
+         r.set_clip_rect(10, 10, 50, 50);
+         r.draw_image(INT_MAX - 2, INT_MIN, in.picture);
+         r.draw_image(1, 1, in.picture);
+         r.reset_clip_rect();
      }},
 };
 

@@ -1,0 +1,601 @@
+// A fixed pseudo-random battery of renderer calls, and a sweep of arcs, that prints one line per
+// call: its number, a hash of the buffer after it, and the call itself. The same source runs on
+// the desktop and on a Cortex-M4 under QEMU (through semihosting), so two runs that print the
+// same lines drew the same bytes. With --dump N it prints the buffer after call N instead, so
+// that a mismatch can be shown pixel by pixel.
+//
+// Every public operation is called, with clipping on and off, on buffers whose widths are not
+// multiples of 8 (and on empty and negative sizes), in every built-in font and at odd scales,
+// with angles past 360 and below 0, and with degenerate triangles. The arguments stay where an
+// operation's work is bounded: the renderer walks every pixel of a shape, even off the buffer.
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "renderer/font_registry.h"
+#include "renderer/low_level_renderer.h"
+
+namespace {
+
+constexpr int largest_width = 400;
+constexpr int largest_height = 300;
+// Room for the largest buffer, a few bytes more for the negative sizes whose product is
+// positive, and guard bytes that are hashed too, so that a write past the end shows.
+constexpr int guard_bytes = 16;
+constexpr int storage_bytes = (largest_width * largest_height + 7) / 8 + guard_bytes;
+
+struct Size {
+    int width;
+    int height;
+};
+
+constexpr Size sizes[] = {
+    {400, 300}, {0, 0},     {1, 1},  {7, 5},   {13, 7},   {33, 9},    {64, 64}, {63, 65}, {401, 3},
+    {5, 299},   {-10, -10}, {-5, 3}, {100, 0}, {127, 93}, {250, 137}, {9, 1},   {1, 17},  {31, 31},
+};
+constexpr int size_count = sizeof sizes / sizeof sizes[0];
+
+// xorshift32: the same sequence from the same seed on every platform.
+class Random {
+  public:
+    explicit Random(std::uint32_t seed) : state(seed) {}
+
+    std::uint32_t next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    }
+
+    // Uniform enough in [low, high].
+    int between(int low, int high) {
+        const std::uint32_t span = static_cast<std::uint32_t>(std::int64_t{high} - low) + 1u;
+        return static_cast<int>(std::int64_t{low} + (span == 0 ? next() : next() % span));
+    }
+
+    bool one_in(int n) { return next() % static_cast<std::uint32_t>(n) == 0; }
+
+  private:
+    std::uint32_t state;
+};
+
+struct Options {
+    long operations = 2000;
+    int arc_largest_radius = 150;
+    int arc_radius_step = 1;
+    int arc_angle_step = 1;
+    long dump = -1;
+};
+
+class Battery {
+  public:
+    explicit Battery(const Options& options_) : options(options_), random(0x2545f491u) {}
+
+    // Runs everything; false once the call to dump has been printed.
+    bool run() {
+        if (!fixed_cases()) {
+            return false;
+        }
+        while (count < options.operations) {
+            if (!scene()) {
+                return false;
+            }
+        }
+        return arc_sweep();
+    }
+
+  private:
+    // The two triangles that change pixels under fast-math and under x87 arithmetic.
+    bool fixed_cases() {
+        start(Size{16, 8}, false);
+        renderer.draw_filled_triangle(0, 0, 7, 6, 0, 6, true);
+        if (!report("draw_filled_triangle(0, 0, 7, 6, 0, 6, 1)")) {
+            return false;
+        }
+        start(Size{16, 8}, false);
+        renderer.draw_filled_triangle(0, 0, 5, 3, 0, 3, true);
+        return report("draw_filled_triangle(0, 0, 5, 3, 0, 3, 1)");
+    }
+
+    // A buffer of one size over a random background, and a run of random calls on it.
+    bool scene() {
+        const Size size = sizes[random.between(0, size_count - 1)];
+        start(size, true);
+        char line[96];
+        std::snprintf(line, sizeof line, "buffer %d x %d, random background", size.width,
+                      size.height);
+        if (!report(line)) {
+            return false;
+        }
+        for (int i = 0; i < 40 && count < options.operations; ++i) {
+            if (!operation()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void start(Size size, bool random_background) {
+        width = size.width;
+        height = size.height;
+        for (std::uint8_t& byte : storage) {
+            byte = random_background ? static_cast<std::uint8_t>(random.next() >> 24) : 0;
+        }
+        renderer = LowLevelRenderer(storage, width, height);
+    }
+
+    // A coordinate for an argument whose work does not grow with it (a centre, a text
+    // position, a pixel, a clip edge): anywhere, the int limits included.
+    int anywhere(int extent) {
+        switch (random.between(0, 9)) {
+            case 0:
+                return random.one_in(2) ? INT_MIN : INT_MAX;
+            case 1:
+                return random.between(-100000, 100000);
+            case 2:
+                return random.between(-2 * extent - 50, 3 * extent + 50);
+            default:
+                return near(extent);
+        }
+    }
+
+    // A coordinate for an argument that sets how many pixels a shape walks: near the buffer.
+    int near(int extent) {
+        if (random.one_in(5)) {
+            return random.between(-extent - 40, 2 * extent + 40);
+        }
+        return random.between(-8, extent + 8);
+    }
+
+    int extent_x() const { return width > 0 ? width : 16; }
+    int extent_y() const { return height > 0 ? height : 16; }
+    int near_x() { return near(extent_x()); }
+    int near_y() { return near(extent_y()); }
+
+    int radius(int largest) {
+        if (random.one_in(8)) {
+            return random.between(-3, 2);
+        }
+        return random.between(0, random.one_in(4) ? largest : largest / 6);
+    }
+
+    int angle() {
+        switch (random.between(0, 3)) {
+            case 0:
+                return 45 * random.between(-24, 24);
+            case 1:
+                return random.between(-1000, 1000);
+            default:
+                return random.between(0, 360);
+        }
+    }
+
+    bool on() { return random.next() % 2 == 0; }
+
+    std::string text() {
+        std::string characters;
+        const int length = random.between(0, 12);
+        for (int i = 0; i < length; ++i) {
+            // Mostly printable, some outside 32 to 127 (negative chars included).
+            characters += static_cast<char>(random.one_in(6) ? random.between(-128, 31)
+                                                             : random.between(32, 127));
+        }
+        return characters;
+    }
+
+    // A triangle, often a degenerate one: a point, a row, a column or three points on a line.
+    void triangle(int* v) {
+        for (int i = 0; i < 6; i += 2) {
+            v[i] = near_x();
+            v[i + 1] = near_y();
+        }
+        switch (random.between(0, 7)) {
+            case 0:
+                v[2] = v[4] = v[0];
+                v[3] = v[5] = v[1];
+                break;
+            case 1:
+                v[3] = v[5] = v[1];
+                break;
+            case 2:
+                v[2] = v[4] = v[0];
+                break;
+            case 3:
+                v[4] = 2 * v[2] - v[0];
+                v[5] = 2 * v[3] - v[1];
+                break;
+            case 4:
+                v[5] = v[3];
+                break;
+            default:
+                break;
+        }
+    }
+
+    bool operation() {
+        char line[160];
+        const bool lit = on();
+        switch (random.between(0, 25)) {
+            case 0: {
+                const int x = random.one_in(6) ? anywhere(extent_x()) : near_x();
+                const int y = random.one_in(6) ? anywhere(extent_y()) : near_y();
+                const int w =
+                    random.one_in(6) ? anywhere(extent_x()) : random.between(-4, extent_x());
+                const int h =
+                    random.one_in(6) ? anywhere(extent_y()) : random.between(-4, extent_y());
+                renderer.set_clip_rect(x, y, w, h);
+                std::snprintf(line, sizeof line, "set_clip_rect(%d, %d, %d, %d)", x, y, w, h);
+                break;
+            }
+            case 1:
+                renderer.reset_clip_rect();
+                std::snprintf(line, sizeof line, "reset_clip_rect()");
+                break;
+            case 2: {
+                const int x = anywhere(extent_x());
+                const int y = anywhere(extent_y());
+                renderer.set_pixel(x, y, lit);
+                std::snprintf(line, sizeof line, "set_pixel(%d, %d, %d)", x, y, lit);
+                break;
+            }
+            case 3: {
+                const int x = anywhere(extent_x());
+                const int y = anywhere(extent_y());
+                std::snprintf(line, sizeof line,
+                              "get_pixel(%d, %d) = %d, is_point_in_clip_rect = %d, "
+                              "is_clipping_enabled = %d",
+                              x, y, renderer.get_pixel(x, y), renderer.is_point_in_clip_rect(x, y),
+                              renderer.is_clipping_enabled());
+                break;
+            }
+            case 4: {
+                const int x0 = near_x(), y0 = near_y(), x1 = near_x(), y1 = near_y();
+                renderer.draw_line(x0, y0, x1, y1, lit);
+                std::snprintf(line, sizeof line, "draw_line(%d, %d, %d, %d, %d)", x0, y0, x1, y1,
+                              lit);
+                break;
+            }
+            case 5:
+            case 6: {
+                const int x = near_x(), y = near_y();
+                const int w = random.between(-3, extent_x() + 8);
+                const int h = random.between(-3, extent_y() + 8);
+                if (random.one_in(2)) {
+                    renderer.draw_rectangle(x, y, w, h, lit);
+                    std::snprintf(line, sizeof line, "draw_rectangle(%d, %d, %d, %d, %d)", x, y, w,
+                                  h, lit);
+                } else {
+                    renderer.draw_filled_rectangle(x, y, w, h, lit);
+                    std::snprintf(line, sizeof line, "draw_filled_rectangle(%d, %d, %d, %d, %d)", x,
+                                  y, w, h, lit);
+                }
+                break;
+            }
+            case 7: {
+                const int x = near_x(), y = near_y();
+                const int w = random.between(-3, extent_x() + 8);
+                const int h = random.between(-3, extent_y() + 8);
+                const int r = random.between(-3, 60);
+                renderer.draw_rounded_rectangle(x, y, w, h, r, lit);
+                std::snprintf(line, sizeof line, "draw_rounded_rectangle(%d, %d, %d, %d, %d, %d)",
+                              x, y, w, h, r, lit);
+                break;
+            }
+            case 8: {
+                const int x = anywhere(extent_x()), y = anywhere(extent_y());
+                const int r = radius(300);
+                const int quadrant = random.between(-1, 4);
+                renderer.draw_corner_arc(x, y, r, quadrant, lit);
+                std::snprintf(line, sizeof line, "draw_corner_arc(%d, %d, %d, %d, %d)", x, y, r,
+                              quadrant, lit);
+                break;
+            }
+            case 9:
+            case 10:
+            case 11:
+            case 12: {
+                int v[6];
+                triangle(v);
+                const char* name = nullptr;
+                switch (random.between(0, 4)) {
+                    case 0:
+                        renderer.draw_triangle(v[0], v[1], v[2], v[3], v[4], v[5], lit);
+                        name = "draw_triangle";
+                        break;
+                    case 1:
+                        renderer.fill_bottom_flat_triangle(v[0], v[1], v[2], v[3], v[4], v[5], lit);
+                        name = "fill_bottom_flat_triangle";
+                        break;
+                    case 2:
+                        renderer.fill_top_flat_triangle(v[0], v[1], v[2], v[3], v[4], v[5], lit);
+                        name = "fill_top_flat_triangle";
+                        break;
+                    default:
+                        renderer.draw_filled_triangle(v[0], v[1], v[2], v[3], v[4], v[5], lit);
+                        name = "draw_filled_triangle";
+                        break;
+                }
+                std::snprintf(line, sizeof line, "%s(%d, %d, %d, %d, %d, %d, %d)", name, v[0], v[1],
+                              v[2], v[3], v[4], v[5], lit);
+                break;
+            }
+            case 13: {
+                std::vector<std::pair<int, int>> points(
+                    static_cast<std::size_t>(random.between(0, 7)));
+                for (std::pair<int, int>& point : points) {
+                    point = {near_x(), near_y()};
+                }
+                const bool filled = random.one_in(2);
+                const bool as_vector = random.one_in(2);
+                if (filled) {
+                    as_vector ? renderer.draw_filled_polygon(points, lit)
+                              : renderer.draw_filled_polygon(points.data(), points.size(), lit);
+                } else {
+                    as_vector ? renderer.draw_polygon(points, lit)
+                              : renderer.draw_polygon(points.data(), points.size(), lit);
+                }
+                int length = std::snprintf(line, sizeof line, "%s(%s{",
+                                           filled ? "draw_filled_polygon" : "draw_polygon",
+                                           as_vector ? "vector" : "array");
+                for (const std::pair<int, int>& point : points) {
+                    length +=
+                        std::snprintf(line + length, sizeof line - static_cast<std::size_t>(length),
+                                      " (%d, %d)", point.first, point.second);
+                }
+                std::snprintf(line + length, sizeof line - static_cast<std::size_t>(length),
+                              " }, %d)", lit);
+                break;
+            }
+            case 14:
+            case 15: {
+                const int x = anywhere(extent_x()), y = anywhere(extent_y());
+                if (random.one_in(2)) {
+                    const int r = random.one_in(20) ? random.between(0, 20000) : radius(300);
+                    renderer.draw_circle(x, y, r, lit);
+                    std::snprintf(line, sizeof line, "draw_circle(%d, %d, %d, %d)", x, y, r, lit);
+                } else {
+                    const int r = radius(150);
+                    renderer.draw_filled_circle(x, y, r, lit);
+                    std::snprintf(line, sizeof line, "draw_filled_circle(%d, %d, %d, %d)", x, y, r,
+                                  lit);
+                }
+                break;
+            }
+            case 16:
+            case 17: {
+                const int x = anywhere(extent_x()), y = anywhere(extent_y());
+                if (random.one_in(2)) {
+                    const int rx = random.one_in(20) ? random.between(0, 20000) : radius(300);
+                    const int ry = random.one_in(20) ? random.between(0, 20000) : radius(300);
+                    renderer.draw_ellipse(x, y, rx, ry, lit);
+                    std::snprintf(line, sizeof line, "draw_ellipse(%d, %d, %d, %d, %d)", x, y, rx,
+                                  ry, lit);
+                } else {
+                    const int rx = radius(200), ry = radius(200);
+                    renderer.draw_filled_ellipse(x, y, rx, ry, lit);
+                    std::snprintf(line, sizeof line, "draw_filled_ellipse(%d, %d, %d, %d, %d)", x,
+                                  y, rx, ry, lit);
+                }
+                break;
+            }
+            case 18:
+            case 19: {
+                const int x = anywhere(extent_x()), y = anywhere(extent_y());
+                const int r = radius(120);
+                const int from = angle(), to = angle();
+                renderer.draw_arc(x, y, r, from, to, lit);
+                std::snprintf(line, sizeof line, "draw_arc(%d, %d, %d, %d, %d, %d)", x, y, r, from,
+                              to, lit);
+                break;
+            }
+            case 20: {
+                const BuiltinFont& font = builtin_fonts[random.between(0, builtin_font_count - 1)];
+                renderer.set_font(font.table);
+                std::snprintf(line, sizeof line, "set_font(&%s)", font.name);
+                break;
+            }
+            case 21: {
+                const int x = anywhere(extent_x()), y = anywhere(extent_y());
+                const char c = static_cast<char>(random.between(-128, 127));
+                if (random.one_in(2)) {
+                    renderer.draw_char_vcol(x, y, c);
+                    std::snprintf(line, sizeof line, "draw_char_vcol(%d, %d, %d)", x, y,
+                                  static_cast<unsigned char>(c));
+                } else {
+                    const int scale = random.between(-2, 6);
+                    renderer.draw_char_scaled(x, y, c, scale);
+                    std::snprintf(line, sizeof line, "draw_char_scaled(%d, %d, %d, %d)", x, y,
+                                  static_cast<unsigned char>(c), scale);
+                }
+                break;
+            }
+            case 22:
+            case 23: {
+                const int x = anywhere(extent_x()), y = anywhere(extent_y());
+                std::string characters = text();
+                const int spacing = random.between(-8, 8);
+                const int form = random.between(0, 2);
+                if (form == 0) {
+                    renderer.draw_string(x, y, characters.c_str(), spacing);
+                } else if (form == 1) {
+                    // The string form draws embedded NULs as empty cells.
+                    if (!characters.empty() && random.one_in(2)) {
+                        characters[characters.size() / 2] = '\0';
+                    }
+                    renderer.draw_string(x, y, characters, spacing);
+                } else {
+                    const int scale = random.between(-2, 5);
+                    renderer.draw_string_scaled(x, y, characters.c_str(), scale, spacing);
+                    std::snprintf(line, sizeof line, "draw_string_scaled(%d, %d, %s, %d, %d)", x, y,
+                                  quoted(characters).c_str(), scale, spacing);
+                    break;
+                }
+                std::snprintf(line, sizeof line, "draw_string(%d, %d, %s%s, %d)", x, y,
+                              form == 1 ? "std::string " : "", quoted(characters).c_str(), spacing);
+                break;
+            }
+            case 24:
+                renderer.invert_buffer();
+                std::snprintf(line, sizeof line, "invert_buffer()");
+                break;
+            default:
+                if (random.one_in(3)) {
+                    renderer.clear_buffer();
+                    std::snprintf(line, sizeof line, "clear_buffer()");
+                } else {
+                    std::snprintf(line, sizeof line, "is_clipping_enabled() = %d",
+                                  renderer.is_clipping_enabled());
+                }
+                break;
+        }
+        return report(line);
+    }
+
+    static std::string quoted(const std::string& characters) {
+        std::string result = "\"";
+        for (const char c : characters) {
+            if (c >= 32 && c < 127 && c != '"' && c != '\\') {
+                result += c;
+            } else {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned char>(c));
+                result += escape;
+            }
+        }
+        return result + "\"";
+    }
+
+    // Every radius up to the largest against whole-degree bounds: each arc begins at one bound
+    // and ends 45 degrees later, so every bound is used as a start and as an end.
+    bool arc_sweep() {
+        constexpr int side = 2 * 150 + 3;
+        char line[64];
+        for (int r = 0; r <= options.arc_largest_radius; r += options.arc_radius_step) {
+            for (int bound = 0; bound < 360; bound += options.arc_angle_step) {
+                start(Size{side, side}, false);
+                renderer.draw_arc(side / 2, side / 2, r, bound, bound + 45, true);
+                std::snprintf(line, sizeof line, "draw_arc(%d, %d, %d, %d, %d, 1)", side / 2,
+                              side / 2, r, bound, bound + 45);
+                if (!report(line)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    std::int64_t byte_count() const {
+        const std::int64_t bytes = (std::int64_t{width} * height + 7) / 8;
+        return bytes > 0 ? bytes : 0;
+    }
+
+    // FNV-1a over the buffer's bytes and the guard bytes after them.
+    std::uint32_t hash() const {
+        std::uint32_t value = 2166136261u;
+        const std::int64_t end = byte_count() + guard_bytes;
+        for (std::int64_t i = 0; i < end; ++i) {
+            value = (value ^ storage[i]) * 16777619u;
+        }
+        return value;
+    }
+
+    // Prints the call's line, or, for the call to dump, the buffer; false after the dump.
+    bool report(const char* call) {
+        const long number = count++;
+        if (options.dump < 0) {
+            std::printf("%ld %08lx %s\n", number, static_cast<unsigned long>(hash()), call);
+            return true;
+        }
+        if (number != options.dump) {
+            return true;
+        }
+        std::printf("dump %ld %d %d %s\n", number, width, height, call);
+        const std::int64_t end = byte_count() + guard_bytes;
+        for (std::int64_t i = 0; i < end; ++i) {
+            std::printf("%02x%s", storage[i], (i + 1) % 32 == 0 || i + 1 == end ? "\n" : "");
+        }
+        return false;
+    }
+
+    const Options options;
+    Random random;
+    long count = 0;
+    std::uint8_t storage[storage_bytes] = {};
+    int width = 0;
+    int height = 0;
+    LowLevelRenderer renderer{storage, 0, 0};
+};
+
+bool parse_number(const char* text, long low, long high, long* value) {
+    char* end = nullptr;
+    const long parsed = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || parsed < low || parsed > high) {
+        return false;
+    }
+    *value = parsed;
+    return true;
+}
+
+void print_help() {
+    std::printf(
+        "Usage: render_battery [--operations N] [--arc-radius R] [--arc-radius-step S]\n"
+        "                      [--arc-angle-step D] [--dump N]\n"
+        "Draws a fixed pseudo-random battery of N renderer calls (default 2000), then arcs of\n"
+        "every S-th radius from 0 to R (default 150, 1) starting at every D-th degree (default\n"
+        "1), and prints one line per call: its number, an FNV-1a hash of the buffer after it and\n"
+        "the call. --dump N prints the buffer after call N in hexadecimal instead.\n");
+}
+
+// Static: the battery's buffer is too large for a small device's stack.
+Battery* battery_storage(const Options& options) {
+    alignas(Battery) static unsigned char storage[sizeof(Battery)];
+    return new (storage) Battery(options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const char* name = argv[i];
+        if (std::strcmp(name, "--help") == 0) {
+            print_help();
+            return 0;
+        }
+        // Every option takes one number.
+        const char* const text = i + 1 < argc ? argv[++i] : "";
+        long value = 0;
+        bool valid = false;
+        if (std::strcmp(name, "--operations") == 0) {
+            valid = parse_number(text, 0, 100000000, &options.operations);
+        } else if (std::strcmp(name, "--arc-radius") == 0) {
+            valid = parse_number(text, -1, 150, &value);
+            options.arc_largest_radius = static_cast<int>(value);
+        } else if (std::strcmp(name, "--arc-radius-step") == 0) {
+            valid = parse_number(text, 1, 151, &value);
+            options.arc_radius_step = static_cast<int>(value);
+        } else if (std::strcmp(name, "--arc-angle-step") == 0) {
+            valid = parse_number(text, 1, 360, &value);
+            options.arc_angle_step = static_cast<int>(value);
+        } else if (std::strcmp(name, "--dump") == 0) {
+            valid = parse_number(text, 0, 1000000000, &options.dump);
+        } else {
+            std::fprintf(stderr, "render_battery: unknown option '%s' (see --help)\n", name);
+            return 2;
+        }
+        if (!valid) {
+            std::fprintf(stderr, "render_battery: bad value '%s' for %s (see --help)\n", text,
+                         name);
+            return 2;
+        }
+    }
+    battery_storage(options)->run();
+    std::printf("end\n");
+    return 0;
+}

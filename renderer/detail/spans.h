@@ -1,0 +1,222 @@
+// Runs of pixels written whole bytes at a time, with masks at their ends: the one way filled
+// shapes, rows, columns and rectangles reach the buffer. A run is cut once to the visible
+// window (the buffer and the clip rectangle), so it lights exactly the pixels that set_pixel
+// would let through, one call per pixel, in fewer steps.
+#ifndef RENDERER_DETAIL_SPANS_H
+#define RENDERER_DETAIL_SPANS_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "renderer/low_level_renderer.h"
+
+namespace renderer_detail {
+
+// The buffer and the pixels a shape may change: columns left to right and rows top to bottom,
+// all inclusive, inside both the buffer and the clip rectangle. Empty when left > right or
+// top > bottom. The runs below take their coordinates as 64-bit values, so that far edges such
+// as y + h - 1 can be passed exactly.
+struct Surface {
+    std::uint8_t* bytes;
+    int width;
+    int left;
+    int top;
+    int right;
+    int bottom;
+
+    bool empty() const { return left > right || top > bottom; }
+};
+
+// Bits first to last, both inclusive, of the bit string, most significant bit of a byte first.
+inline void fill_bits(std::uint8_t* bytes, std::size_t first, std::size_t last, bool on) {
+    std::uint8_t* const head = bytes + first / 8;
+    std::uint8_t* const tail = bytes + last / 8;
+    const unsigned head_mask = 0xFFu >> (first % 8);
+    const unsigned tail_mask = (0xFF00u >> (last % 8 + 1)) & 0xFFu;
+    if (head == tail) {
+        const unsigned mask = head_mask & tail_mask;
+        *head = static_cast<std::uint8_t>(on ? *head | mask : *head & ~mask);
+        return;
+    }
+    if (on) {
+        *head = static_cast<std::uint8_t>(*head | head_mask);
+        *tail = static_cast<std::uint8_t>(*tail | tail_mask);
+    } else {
+        *head = static_cast<std::uint8_t>(*head & ~head_mask);
+        *tail = static_cast<std::uint8_t>(*tail & ~tail_mask);
+    }
+    // The bytes between: a row of the display is a few dozen bytes, too short for a call to
+    // memset to pay for itself, so such runs go sixteen bytes at a time, the last sixteen
+    // overlapping the ones before rather than leaving a remainder; a block of whole rows is
+    // long enough for memset.
+    std::uint8_t* const first_byte = head + 1;
+    const std::ptrdiff_t count = tail - first_byte;
+    const std::uint8_t fill = on ? 0xFF : 0x00;
+    if (count >= 256) {
+        std::memset(first_byte, fill, static_cast<std::size_t>(count));
+    } else if (count >= 16) {
+        std::uint8_t block[16];
+        std::memset(block, fill, sizeof block);
+        std::uint8_t* byte = first_byte;
+        for (; tail - byte > 16; byte += 16) {
+            std::memcpy(byte, block, sizeof block);
+        }
+        std::memcpy(tail - 16, block, sizeof block);
+    } else if (count >= 8) {
+        const std::uint64_t word = on ? ~std::uint64_t{0} : 0;
+        std::memcpy(first_byte, &word, sizeof word);
+        std::memcpy(tail - 8, &word, sizeof word);
+    } else {
+        for (std::uint8_t* byte = first_byte; byte < tail; ++byte) {
+            *byte = fill;
+        }
+    }
+}
+
+inline std::size_t bit_of(const Surface& surface, int x, int y) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(surface.width) +
+           static_cast<std::size_t>(x);
+}
+
+// Columns from..to of rows top..bottom (from <= to, top <= bottom, in any range), cut to the
+// window. Rows that span the whole width of the buffer follow each other in the bit string
+// without a gap, so such a block is one run.
+inline void fill_block(const Surface& surface, std::int64_t from, std::int64_t to, std::int64_t top,
+                       std::int64_t bottom, bool on) {
+    if (from < surface.left) {
+        from = surface.left;
+    }
+    if (to > surface.right) {
+        to = surface.right;
+    }
+    if (top < surface.top) {
+        top = surface.top;
+    }
+    if (bottom > surface.bottom) {
+        bottom = surface.bottom;
+    }
+    if (from > to || top > bottom) {
+        return;
+    }
+    const int left = static_cast<int>(from);
+    const int right = static_cast<int>(to);
+    if (left == 0 && right == surface.width - 1) {
+        fill_bits(surface.bytes, bit_of(surface, 0, static_cast<int>(top)),
+                  bit_of(surface, right, static_cast<int>(bottom)), on);
+        return;
+    }
+    std::size_t first = bit_of(surface, left, static_cast<int>(top));
+    const std::size_t length = static_cast<std::size_t>(right - left);
+    const std::size_t stride = static_cast<std::size_t>(surface.width);
+    for (int y = static_cast<int>(top); y <= static_cast<int>(bottom); ++y, first += stride) {
+        fill_bits(surface.bytes, first, first + length, on);
+    }
+}
+
+// Columns from..to (from <= to) of row y, cut to the window.
+inline void fill_row(const Surface& surface, std::int64_t from, std::int64_t to, std::int64_t y,
+                     bool on) {
+    if (y < surface.top || y > surface.bottom) {
+        return;
+    }
+    if (from < surface.left) {
+        from = surface.left;
+    }
+    if (to > surface.right) {
+        to = surface.right;
+    }
+    if (from > to) {
+        return;
+    }
+    const std::size_t first = bit_of(surface, static_cast<int>(from), static_cast<int>(y));
+    fill_bits(surface.bytes, first, first + static_cast<std::size_t>(to - from), on);
+}
+
+// Rows from..to (from <= to) of column x, cut to the window. A width that is a multiple of 8
+// keeps a column under one mask and one byte stride.
+template <bool on>
+inline void fill_column_bits(const Surface& surface, int x, int top, int bottom) {
+    std::size_t bit = bit_of(surface, x, top);
+    const std::size_t stride = static_cast<std::size_t>(surface.width);
+    std::uint8_t* const bytes = surface.bytes;
+    const int count = bottom - top + 1;
+    if (stride % 8 == 0) {
+        std::uint8_t* byte = bytes + bit / 8;
+        const unsigned mask = 0x80u >> (bit % 8);
+        const std::size_t byte_stride = stride / 8;
+        const auto write = [mask](std::uint8_t& target) {
+            target = static_cast<std::uint8_t>(on ? target | mask : target & ~mask);
+        };
+        // Four rows a pass: the writes are independent, and the processor overlaps them.
+        int i = 0;
+        for (; i + 4 <= count; i += 4, byte += 4 * byte_stride) {
+            write(byte[0]);
+            write(byte[byte_stride]);
+            write(byte[2 * byte_stride]);
+            write(byte[3 * byte_stride]);
+        }
+        for (; i < count; ++i, byte += byte_stride) {
+            write(*byte);
+        }
+        return;
+    }
+    for (int i = 0; i < count; ++i, bit += stride) {
+        std::uint8_t& byte = bytes[bit / 8];
+        const unsigned mask = 0x80u >> (bit % 8);
+        byte = static_cast<std::uint8_t>(on ? byte | mask : byte & ~mask);
+    }
+}
+
+inline void fill_column(const Surface& surface, std::int64_t x, std::int64_t from, std::int64_t to,
+                        bool on) {
+    if (x < surface.left || x > surface.right) {
+        return;
+    }
+    if (from < surface.top) {
+        from = surface.top;
+    }
+    if (to > surface.bottom) {
+        to = surface.bottom;
+    }
+    if (from > to) {
+        return;
+    }
+    if (on) {
+        fill_column_bits<true>(surface, static_cast<int>(x), static_cast<int>(from),
+                               static_cast<int>(to));
+    } else {
+        fill_column_bits<false>(surface, static_cast<int>(x), static_cast<int>(from),
+                                static_cast<int>(to));
+    }
+}
+
+}  // namespace renderer_detail
+
+inline renderer_detail::Surface LowLevelRenderer::surface() const {
+    // The far edges are summed in 64 bits, as is_point_in_clip_rect does, and the window is left
+    // empty (right < left) when the buffer or the clip rectangle has no pixel.
+    std::int64_t left = 0;
+    std::int64_t top = 0;
+    std::int64_t right = std::int64_t{width} - 1;
+    std::int64_t bottom = std::int64_t{height} - 1;
+    if (clipping_enabled) {
+        const std::int64_t clip_right = std::int64_t{clip_x} + clip_width - 1;
+        const std::int64_t clip_bottom = std::int64_t{clip_y} + clip_height - 1;
+        left = clip_x > 0 ? clip_x : 0;
+        top = clip_y > 0 ? clip_y : 0;
+        right = clip_right < right ? clip_right : right;
+        bottom = clip_bottom < bottom ? clip_bottom : bottom;
+    }
+    if (left > right || top > bottom) {
+        return {buffer, width, 0, 0, -1, -1};
+    }
+    return {buffer,
+            width,
+            static_cast<int>(left),
+            static_cast<int>(top),
+            static_cast<int>(right),
+            static_cast<int>(bottom)};
+}
+
+#endif  // RENDERER_DETAIL_SPANS_H

@@ -1,0 +1,284 @@
+// From picture files made here to one-bit pictures and their C++ source: the luminance
+// threshold, transparency, inversion, a palette picture, the two dithers' share of lit pixels,
+// the size limit and the two forms of the generated source.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/tools/test_pictures.h"
+#include "tools/image_conversion.h"
+
+namespace {
+
+// The picture written as a PNG and decoded again, as image-import reads it.
+RgbaImage through_png(const RgbaImage& image) {
+    ScratchFolder folder;
+    const std::vector<std::uint8_t> bytes = file_bytes(folder.png("picture.png", image));
+    RgbaImage decoded(0, 0, 0);
+    std::string reason;
+    EXPECT_TRUE(decode_image(bytes.data(), bytes.size(), decoded, reason)) << reason;
+    return decoded;
+}
+
+std::string rows_of(const OneBitImage& image) {
+    std::string text;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            text += image.lit(x, y) ? '#' : '.';
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+OneBitImage thresholded(const RgbaImage& image, int threshold, bool invert = false) {
+    ConversionOptions options;
+    options.threshold = threshold;
+    options.invert = invert;
+    return convert_to_one_bit(image, options);
+}
+
+int lit_count(const OneBitImage& image, int x0, int x1) {
+    int count = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            count += image.lit(x, y) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST(ImageConversion, AGreyRampIsLitFromTheThresholdOn) {
+    // 0, 17, 34, ... 255: sixteen greys, one a column.
+    const RgbaImage ramp =
+        through_png(make_picture(16, 1, [](int x, int) { return grey(x * 17); }));
+    struct Case {
+        int threshold;
+        bool invert;
+        const char* row;
+    };
+    const Case cases[] = {
+        {128, false, "........########\n"},  // 119 dark, 136 lit
+        {0, false, "################\n"},   {255, false, "...............#\n"},
+        {136, false, "........########\n"}, {137, false, ".........#######\n"},
+        {128, true, "########........\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rows_of(thresholded(ramp, c.threshold, c.invert)), c.row)
+            << "threshold " << c.threshold << (c.invert ? " inverted" : "");
+    }
+}
+
+TEST(ImageConversion, ColoursGoByLuminanceAndTransparentPixelsStayDark) {
+    // Red (76), green (150), blue (29), yellow (226), white at alpha 127 and 128, black at
+    // alpha 0 and white at alpha 0.
+    const std::uint32_t colours[] = {0xff0000ffu, 0x00ff00ffu, 0x0000ffffu, 0xffff00ffu,
+                                     0xffffff7fu, 0xffffff80u, 0x00000000u, 0xffffff00u};
+    const RgbaImage swatches =
+        through_png(make_picture(8, 1, [&colours](int x, int) { return colours[x]; }));
+    EXPECT_EQ(rows_of(thresholded(swatches, 128)), ".#.#.#..\n");
+    // Inversion swaps the opaque pixels only: transparency stays dark.
+    EXPECT_EQ(rows_of(thresholded(swatches, 128, true)), "#.#.....\n");
+    EXPECT_EQ(luminance(255, 0, 0), 76);
+    EXPECT_EQ(luminance(0, 255, 0), 150);
+    EXPECT_EQ(luminance(255, 255, 255), 255);
+}
+
+TEST(ImageConversion, OnePixelPicturesAndRowsPaddedToWholeBytes) {
+    const OneBitImage one =
+        thresholded(through_png(make_picture(1, 1, [](int, int) { return grey(200); })), 128);
+    ASSERT_EQ(one.bits.size(), 1u);
+    EXPECT_EQ(one.bits[0], 0x80);
+
+    // 9 wide: two bytes a row, the padding clear.
+    const OneBitImage nine = thresholded(
+        make_picture(9, 2, [](int x, int y) { return grey((x + y) % 2 == 0 ? 255 : 0); }), 128);
+    EXPECT_EQ(nine.bits, (std::vector<std::uint8_t>{0xaa, 0x80, 0x55, 0x00}));
+}
+
+// A horizontal ramp dithered lights each band of columns in proportion to its mean grey, where
+// the plain threshold lights whole halves.
+TEST(ImageConversion, BothDithersLightARampInProportionToItsGrey) {
+    const RgbaImage ramp = through_png(make_picture(256, 64, [](int x, int) { return grey(x); }));
+    for (const Dither dither : {Dither::floyd_steinberg, Dither::ordered}) {
+        ConversionOptions options;
+        options.dither = dither;
+        const OneBitImage dithered = convert_to_one_bit(ramp, options);
+        for (int band = 0; band < 8; ++band) {
+            const int x0 = band * 32;
+            const double mean_grey = x0 + 15.5;
+            const double share = lit_count(dithered, x0, x0 + 32) / (32.0 * 64.0);
+            EXPECT_NEAR(share, mean_grey / 255.0, 0.02)
+                << (dither == Dither::ordered ? "ordered" : "Floyd-Steinberg") << ", band " << band;
+        }
+        EXPECT_NEAR(lit_count(dithered, 0, 256) / (256.0 * 64.0), 0.5, 0.01);
+    }
+    // A flat mid grey in the ordered dither is the checkerboard of Bayer's matrix at level 32.
+    ConversionOptions ordered;
+    ordered.dither = Dither::ordered;
+    const OneBitImage flat =
+        convert_to_one_bit(make_picture(8, 2, [](int, int) { return grey(128); }), ordered);
+    EXPECT_EQ(rows_of(flat), "#.#.#.#.\n.#.#.#.#\n");
+}
+
+TEST(ImageConversion, PicturesBeyondTheSideLimitAndNonPicturesAreRefused) {
+    ScratchFolder folder;
+    std::string reason;
+    RgbaImage decoded(0, 0, 0);
+    const auto decode = [&](const std::vector<std::uint8_t>& bytes) {
+        reason.clear();
+        return decode_image(bytes.data(), bytes.size(), decoded, reason);
+    };
+    const RgbaImage widest(image_side_limit, 1, grey(255));
+    EXPECT_TRUE(decode(file_bytes(folder.png("widest.png", widest)))) << reason;
+    const RgbaImage too_wide(image_side_limit + 1, 1, grey(255));
+    EXPECT_FALSE(decode(file_bytes(folder.png("too-wide.png", too_wide))));
+    EXPECT_EQ(reason, "the picture is 2049 x 1 pixels; at most 2048 on either side is accepted");
+    const RgbaImage too_tall(1, image_side_limit + 1, grey(255));
+    EXPECT_FALSE(decode(file_bytes(folder.png("too-tall.png", too_tall))));
+
+    EXPECT_FALSE(decode({}));
+    EXPECT_EQ(reason, "the file is empty");
+    const std::string text = "int main() {}\n";
+    EXPECT_FALSE(decode(std::vector<std::uint8_t>(text.begin(), text.end())));
+    EXPECT_EQ(reason, "not a picture that can be read (PNG, BMP, GIF, JPEG, TGA, PSD, HDR or PIC)");
+    // A PNG cut short after its header.
+    std::vector<std::uint8_t> truncated = file_bytes(folder.png("whole.png", widest));
+    truncated.resize(40);
+    EXPECT_FALSE(decode(truncated));
+}
+
+TEST(ImageConversion, CppIdentifiers) {
+    for (const char* name : {"battery", "_icon", "Icon2", "x", "wifi_3_bars"}) {
+        EXPECT_TRUE(is_cpp_identifier(name)) << name;
+    }
+    for (const char* name : {"", "2x", "my-icon", "icon.png", "int", "class", "and", "é"}) {
+        EXPECT_FALSE(is_cpp_identifier(name)) << name;
+    }
+}
+
+TEST(ImageConversion, SmallPicturesAreWrittenAsRowsAndLargeOnesAsBytes) {
+    const OneBitImage small =
+        thresholded(make_picture(3, 2, [](int x, int y) { return grey(x == y ? 255 : 0); }), 128);
+    const std::string source = bitmap_source(small, "tick", "tick.png", "threshold 128");
+    EXPECT_EQ(source,
+              "// tick: 3 x 2 pixels, from \"tick.png\" by image-import (threshold 128).\n"
+              "// Each row is a row of the display, '#' lit and '.' dark.\n"
+              "// Where it is drawn: extern const Bitmap tick;\n"
+              "#include \"renderer/bitmap_picture.h\"\n"
+              "\n"
+              "namespace {\n"
+              "\n"
+              "// clang-format off\n"
+              "constexpr const char* tick_rows[] = {\n"
+              "    \"#..\",\n"
+              "    \".#.\",\n"
+              "};\n"
+              "// clang-format on\n"
+              "static_assert(bitmap_picture::is_well_formed<3>(tick_rows),\n"
+              "              \"every row of tick is 3 '#' or '.'\");\n"
+              "constexpr auto tick_bytes = bitmap_picture::pack<3>(tick_rows);\n"
+              "\n"
+              "}  // namespace\n"
+              "\n"
+              "extern const Bitmap tick;\n"
+              "const Bitmap tick = {3, 2, tick_bytes.bytes};\n");
+
+    // 65 columns is one past the picture form.
+    const OneBitImage wide =
+        thresholded(make_picture(65, 1, [](int x, int) { return grey(x < 8 ? 255 : 0); }), 128);
+    const std::string bytes = bitmap_source(wide, "wide", "a\nb.png", "threshold 128");
+    EXPECT_EQ(bytes.substr(0, bytes.find('\n') + 1),
+              "// wide: 65 x 1 pixels, from \"a?b.png\" by image-import (threshold 128).\n");
+    EXPECT_NE(
+        bytes.find(
+            "    0xff, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,\n};\n// clang-format on\n"),
+        std::string::npos)
+        << bytes;
+    EXPECT_NE(bytes.find("const Bitmap wide = {65, 1, wide_bytes};"), std::string::npos);
+}
+
+TEST(ImageConversion, ThePreviewShowsEachPixelAsABlock) {
+    const OneBitImage image =
+        thresholded(make_picture(2, 1, [](int x, int) { return grey(x == 0 ? 255 : 0); }), 128);
+    EXPECT_EQ(preview_scale(image), 8);
+    const RgbaImage preview = preview_image(image, 3);
+    ASSERT_EQ(preview.width, 6);
+    ASSERT_EQ(preview.height, 3);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            const std::uint8_t* pixel = &preview.pixels[(std::size_t(y) * 6 + x) * 4];
+            EXPECT_EQ(pixel[0], x < 3 ? 255 : 0) << x << ", " << y;
+            EXPECT_EQ(pixel[3], 255);
+        }
+    }
+    OneBitImage large;
+    large.width = 400;
+    large.height = 300;
+    EXPECT_EQ(preview_scale(large), 2);
+    large.width = 2048;
+    EXPECT_EQ(preview_scale(large), 1);
+}
+
+// SFML writes only RGBA pictures, so the palette picture is an 8-bit BMP written here by hand:
+// a 40-byte header, five palette entries (blue, green, red, 0) and rows of palette indices,
+// bottom row first, each padded to four bytes.
+std::vector<std::uint8_t> palette_bmp(int width, int height,
+                                      const std::vector<std::uint32_t>& palette_rgb,
+                                      const std::vector<std::uint8_t>& indices) {
+    const std::size_t row_size = (static_cast<std::size_t>(width) + 3) / 4 * 4;
+    const std::size_t data_offset = 14 + 40 + 4 * palette_rgb.size();
+    const std::size_t file_size = data_offset + row_size * height;
+    std::vector<std::uint8_t> file;
+    const auto put = [&file](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            file.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+        }
+    };
+    file.push_back('B');
+    file.push_back('M');
+    put(static_cast<std::uint32_t>(file_size), 4);
+    put(0, 4);
+    put(static_cast<std::uint32_t>(data_offset), 4);
+    put(40, 4);
+    put(static_cast<std::uint32_t>(width), 4);
+    put(static_cast<std::uint32_t>(height), 4);
+    put(1, 2);  // planes
+    put(8, 2);  // bits per pixel
+    put(0, 4);  // no compression
+    put(static_cast<std::uint32_t>(row_size * height), 4);
+    put(2835, 4);
+    put(2835, 4);
+    put(static_cast<std::uint32_t>(palette_rgb.size()), 4);
+    put(0, 4);
+    for (const std::uint32_t rgb : palette_rgb) {
+        put(((rgb & 0xffu) << 16) | (rgb & 0xff00u) | ((rgb >> 16) & 0xffu), 4);
+    }
+    for (int y = height - 1; y >= 0; --y) {
+        for (std::size_t x = 0; x < row_size; ++x) {
+            file.push_back(x < static_cast<std::size_t>(width) ? indices[y * width + x] : 0);
+        }
+    }
+    return file;
+}
+
+TEST(ImageConversion, APaletteImageIsReadThroughItsPalette) {
+    // Black, white, grey 128, red (luminance 76) and green (150).
+    const std::vector<std::uint32_t> palette = {0x000000u, 0xffffffu, 0x808080u, 0xff0000u,
+                                                0x00ff00u};
+    const std::vector<std::uint8_t> indices = {0, 1, 2, 3, 4,  //
+                                               4, 3, 2, 1, 0,  //
+                                               1, 1, 0, 0, 2};
+    const std::vector<std::uint8_t> bmp = palette_bmp(5, 3, palette, indices);
+    RgbaImage decoded(0, 0, 0);
+    std::string reason;
+    ASSERT_TRUE(decode_image(bmp.data(), bmp.size(), decoded, reason)) << reason;
+    ASSERT_EQ(decoded.width, 5);
+    ASSERT_EQ(decoded.height, 3);
+    EXPECT_EQ(rows_of(thresholded(decoded, 128)), ".##.#\n#.##.\n##..#\n");
+}
+
+}  // namespace
