@@ -21,12 +21,18 @@ bool side_within(std::uint32_t side, int largest_side) {
 int bits_per_png_pixel(std::uint8_t depth, std::uint8_t colour_type) {
     const bool any_depth = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
     switch (colour_type) {
-        case 0: return any_depth ? depth : 0;                         // grey
-        case 3: return any_depth && depth <= 8 ? depth : 0;           // palette
-        case 2: return depth == 8 || depth == 16 ? 3 * depth : 0;     // RGB
-        case 4: return depth == 8 || depth == 16 ? 2 * depth : 0;     // grey and alpha
-        case 6: return depth == 8 || depth == 16 ? 4 * depth : 0;     // RGBA
-        default: return 0;
+        case 0:
+            return any_depth ? depth : 0;  // grey
+        case 3:
+            return any_depth && depth <= 8 ? depth : 0;  // palette
+        case 2:
+            return depth == 8 || depth == 16 ? 3 * depth : 0;  // RGB
+        case 4:
+            return depth == 8 || depth == 16 ? 2 * depth : 0;  // grey and alpha
+        case 6:
+            return depth == 8 || depth == 16 ? 4 * depth : 0;  // RGBA
+        default:
+            return 0;
     }
 }
 
@@ -40,9 +46,12 @@ std::uint64_t interlaced_bytes(std::uint32_t width, std::uint32_t height, int bi
     std::uint64_t total = 0;
     for (int pass = 0; pass < 7; ++pass) {
         const std::uint64_t columns =
-            width > std::uint32_t(start_x[pass]) ? (width - start_x[pass] + step_x[pass] - 1) / step_x[pass] : 0;
-        const std::uint64_t rows =
-            height > std::uint32_t(start_y[pass]) ? (height - start_y[pass] + step_y[pass] - 1) / step_y[pass] : 0;
+            width > std::uint32_t(start_x[pass])
+                ? (width - start_x[pass] + step_x[pass] - 1) / step_x[pass]
+                : 0;
+        const std::uint64_t rows = height > std::uint32_t(start_y[pass])
+                                       ? (height - start_y[pass] + step_y[pass] - 1) / step_y[pass]
+                                       : 0;
         if (columns != 0) {
             total += rows * (1 + (columns * bits_per_pixel + 7) / 8);
         }

@@ -74,9 +74,8 @@ void check_header(const std::uint8_t* data, std::uint32_t width, std::uint32_t h
     int read_width = 0;
     int read_height = 0;
     std::string reason;
-    const bool taken =
-        read_png_size(reinterpret_cast<const std::uint8_t*>(png.data()), png.size(),
-                      largest_png_side, read_width, read_height, reason);
+    const bool taken = read_png_size(reinterpret_cast<const std::uint8_t*>(png.data()), png.size(),
+                                     largest_png_side, read_width, read_height, reason);
     const bool within_limits = within(width, largest_png_side) && within(height, largest_png_side);
     if (taken ? !within_limits || !whole : within_limits && whole) {
         fail("a PNG taken or refused against its size and its pixel data");
