@@ -170,11 +170,45 @@ def decoded_picture_seeds():
     write('decoded_picture', 'too-few-pixels', sized(4, 4, b'\xff' * 60))
 
 
+def image_import_seeds():
+    # The first byte picks the conversion: 0x20 a threshold of 128, 0x60 Floyd-Steinberg,
+    # 0xa0 the ordered dither, 0xff inverted.
+    rows = [[v for x in range(5) for v in (x * 60, 255 - x * 60, 128, 255 if y else 100)]
+            for y in range(3)]
+    small = png(5, 3, rows)
+    write('image_import', 'small.png', b'\x20' + small)
+    write('image_import', 'small-dithered.png', b'\x60' + small)
+    write('image_import', 'small-ordered.png', b'\xa0' + small)
+    write('image_import', 'small-inverted.png', b'\xff' + small)
+    # A 2 x 2 BMP, 24 bits a pixel, rows from the bottom padded to 4 bytes.
+    pixels = b'\x00\x00\x00\xff\xff\xff\0\0' + b'\x80\x80\x80\x10\x20\x30\0\0'
+    bmp = (b'BM' + struct.pack('<IHHI', 54 + len(pixels), 0, 0, 54) +
+           struct.pack('<IiiHHIIiiII', 40, 2, 2, 1, 24, 0, len(pixels), 2835, 2835, 0, 0) + pixels)
+    write('image_import', 'small.bmp', b'\x20' + bmp)
+    # A 1 x 1 GIF: a two-colour table and one LZW-coded pixel (clear, 0, end).
+    gif = (b'GIF89a' + struct.pack('<HHBBB', 1, 1, 0x80, 0, 0) + b'\x00\x00\x00\xff\xff\xff' +
+           b'\x2c' + struct.pack('<HHHHB', 0, 0, 1, 1, 0) + b'\x02\x02\x44\x01\x00\x3b')
+    write('image_import', 'pixel.gif', b'\x20' + gif)
+    # An uncompressed true-colour TGA of 2 x 2.
+    tga = struct.pack('<BBBHHBHHHHBB', 0, 0, 2, 0, 0, 0, 0, 0, 2, 2, 24, 0) + b'\x00\xff' * 6
+    write('image_import', 'small.tga', b'\x20' + tga)
+    hdr = b'#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 2 +X 2\n' + b'\x80\x80\x80\x81' * 4
+    write('image_import', 'small.hdr', b'\x20' + hdr)
+    # Headers that declare too much, or nothing, and a stream cut off.
+    write('image_import', 'too-wide.png', b'\x20' + png(2049, 1, [[255] * 2049 * 4]))
+    write('image_import', 'huge-gif', b'\x20' + gif[:6] + struct.pack('<HH', 65535, 65535) + gif[10:])
+    write('image_import', 'huge-jpeg', b'\x20\xff\xd8\xff\xc0\x00\x11\x08\xff\xff\xff\xff\x03'
+          b'\x01\x22\x00\x02\x11\x01\x03\x11\x01\xff\xd9')
+    write('image_import', 'empty-bmp', b'\x20' + bmp[:18] + struct.pack('<ii', 0, 0) + bmp[26:])
+    write('image_import', 'cut-stream.png', b'\x20' + small[:41] + small[41:-12][:20])
+
+
 if __name__ == '__main__':
-    for target in ('bdf', 'pcf', 'golden', 'options', 'decoded_picture'):
+    for target in ('bdf', 'pcf', 'golden', 'options', 'decoded_picture', 'image_import'):
         shutil.rmtree(os.path.join(CORPUS, target), ignore_errors=True)
     bdf_seeds()
     pcf_seeds()
     golden_seeds()
     options_seeds()
     decoded_picture_seeds()
+    image_import_seeds()

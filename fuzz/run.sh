@@ -17,7 +17,7 @@ cd "$(dirname "$0")/.."
 
 mode="${1:-smoke}"
 out=build/fuzz
-targets=(renderer console pbm bdf pcf options golden decoded_picture)
+targets=(renderer console pbm bdf pcf options golden decoded_picture image_import)
 
 binaries=$(fuzz/build.sh "$out/cmake")
 
@@ -51,7 +51,7 @@ done
 max_len() {
     case "$1" in
         bdf | pcf) echo 32768 ;;
-        decoded_picture) echo 20000 ;;
+        decoded_picture | image_import) echo 20000 ;;
         *) echo 4096 ;;
     esac
 }
