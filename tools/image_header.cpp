@@ -70,7 +70,8 @@ bool hdr_size(const std::uint8_t* data, std::size_t size, std::int64_t& width,
         return false;
     }
     const std::size_t end = text.find('\n', blank + 2);
-    const std::string line = text.substr(blank + 2, end == std::string::npos ? end : end - blank - 2);
+    const std::string line =
+        text.substr(blank + 2, end == std::string::npos ? end : end - blank - 2);
     char first_axis[3] = {};
     char second_axis[3] = {};
     long first = 0;
@@ -123,7 +124,8 @@ bool check_declared_image_size(const std::uint8_t* data, std::size_t size, int l
             height = u32_be(data + 14);
             width = u32_be(data + 18);
         }
-    } else if (starts_with(data, size, "#?RADIANCE\n", 11) || starts_with(data, size, "#?RGBE\n", 7)) {
+    } else if (starts_with(data, size, "#?RADIANCE\n", 11) ||
+               starts_with(data, size, "#?RGBE\n", 7)) {
         read = hdr_size(data, size, width, height);
     } else if (starts_with(data, size, "\x53\x80\xf6\x34", 4)) {
         read = size >= 96;
@@ -148,8 +150,7 @@ bool check_declared_image_size(const std::uint8_t* data, std::size_t size, int l
     }
     if (width > largest_side || height > largest_side) {
         reason = "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
-                 " pixels; at most " + std::to_string(largest_side) +
-                 " on either side is accepted";
+                 " pixels; at most " + std::to_string(largest_side) + " on either side is accepted";
         return false;
     }
     int png_width = 0;
