@@ -179,10 +179,11 @@ format:
 format-check:
 	@git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format --dry-run -Werror
 
-# The libFuzzer targets of fuzz/ (renderer operations, console bytes, PBM files), built by the
-# main CMake build with clang and DISPLAY_EMULATOR_FUZZERS=ON in build/fuzz/cmake: fuzz-smoke
-# runs each for 30 s (part of make test), fuzz runs all at once for
-# FUZZ_SECONDS (default 1800) with two workers each.
+# The libFuzzer targets of fuzz/ (renderer operations, console bytes, and every reader of a
+# user's file: fonts, pictures, golden checks, the command line), built by the main CMake build
+# with clang and DISPLAY_EMULATOR_FUZZERS=ON in build/fuzz/cmake: all run at once, each in a
+# process of its own; fuzz-smoke for 30 s each (part of make test), fuzz for FUZZ_SECONDS
+# (default 1800) with FUZZ_WORKERS workers each (default 1).
 fuzz-smoke:
 	@scripts/install-dependencies.sh fuzz
 	@JOBS=$(JOBS) fuzz/run.sh smoke

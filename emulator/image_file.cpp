@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "emulator/decoded_picture.h"
 #include "emulator/options.h"
 #include "emulator/pbm_file.h"
 #include "emulator/presentation.h"
@@ -103,50 +104,67 @@ bool write_pbm(const std::string& path, const std::uint8_t* bits, int width, int
     return move_into_place(partial, path, reason);
 }
 
-bool read_bit_picture(const std::string& path, BitPicture& picture, std::string& reason) {
-    if (emulator::has_png_extension(path)) {
-        sf::Image image;
-        File probe(std::fopen(path.c_str(), "rb"), &std::fclose);
-        if (!probe) {
-            reason = "cannot read \"" + path + "\": " + std::strerror(errno);
-            return false;
-        }
-        const WindowLibraryHushed hushed;
-        if (!image.loadFromFile(path)) {
-            reason = "\"" + path + "\" is not a PNG picture";
-            return false;
-        }
-        const sf::Vector2u size = image.getSize();
-        picture.width = static_cast<int>(size.x);
-        picture.height = static_cast<int>(size.y);
-        picture.bits.assign((std::size_t(size.x) * size.y + 7) / 8, 0);
-        const std::uint8_t* rgba = image.getPixelsPtr();
-        for (std::size_t i = 0; i < std::size_t(size.x) * size.y; ++i) {
-            const int brightness = rgba[i * 4] + rgba[i * 4 + 1] + rgba[i * 4 + 2];
-            if (brightness > 3 * 255 / 2) {
-                picture.bits[i / 8] |= static_cast<std::uint8_t>(0x80u >> (i % 8));
-            }
-        }
-        return true;
-    }
+namespace {
+
+// The whole file, up to a little more than limit bytes: enough to tell that it is larger.
+bool read_file_bytes(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& data,
+                     std::string& reason) {
     File file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file) {
         reason = "cannot read \"" + path + "\": " + std::strerror(errno);
         return false;
     }
-    // The header is short and the pixels at most 32 MiB; reading a little more than the
-    // largest picture shows a file that is bigger still without reading all of it.
-    constexpr std::size_t largest_file =
-        std::size_t(largest_pbm_side) * largest_pbm_side / 8 + 4096;
-    std::vector<std::uint8_t> data;
     std::uint8_t chunk[65536];
     std::size_t count = 0;
-    while ((count = std::fread(chunk, 1, sizeof chunk, file.get())) > 0 &&
-           data.size() <= largest_file) {
+    while (data.size() <= limit && (count = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
         data.insert(data.end(), chunk, chunk + count);
     }
     if (std::ferror(file.get())) {
         reason = "cannot read \"" + path + "\": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool read_bit_picture(const std::string& path, BitPicture& picture, std::string& reason) {
+    std::vector<std::uint8_t> data;
+    if (emulator::has_png_extension(path)) {
+        if (!read_file_bytes(path, largest_png_file, data, reason)) {
+            return false;
+        }
+        if (data.size() > largest_png_file) {
+            reason = "\"" + path + "\" is larger than the limit of " +
+                     std::to_string(largest_png_file) + " bytes for a PNG picture";
+            return false;
+        }
+        // The declared size first, so that no huge picture is ever decoded.
+        int width = 0;
+        int height = 0;
+        sf::Image image;
+        if (!read_png_size(data.data(), data.size(), largest_png_side, width, height, reason)) {
+            reason = "\"" + path + "\" is " + reason;
+            return false;
+        }
+        const WindowLibraryHushed hushed;
+        if (!image.loadFromMemory(data.data(), data.size())) {
+            reason = "\"" + path + "\" is not a PNG picture";
+            return false;
+        }
+        const sf::Vector2u size = image.getSize();
+        if (!bit_picture_from_rgba(size.x, size.y, image.getPixelsPtr(),
+                                   std::size_t(size.x) * size.y * 4, picture, reason)) {
+            reason = "\"" + path + "\" holds " + reason;
+            return false;
+        }
+        return true;
+    }
+    // The header is short and the pixels at most 32 MiB; reading a little more than the
+    // largest picture shows a file that is bigger still without reading all of it.
+    constexpr std::size_t largest_file =
+        std::size_t(largest_pbm_side) * largest_pbm_side / 8 + 4096;
+    if (!read_file_bytes(path, largest_file, data, reason)) {
         return false;
     }
     if (!parse_pbm(data.data(), data.size(), picture, reason)) {

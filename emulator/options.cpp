@@ -39,6 +39,26 @@ bool parse_whole_number(const char* text, long low, long high, long& value) {
     return true;
 }
 
+// An argument in quotes for a message, its control bytes written as \n or \xNN, so that the
+// message stays one line whatever was typed.
+std::string quoted(const std::string& argument) {
+    static const char digits[] = "0123456789abcdef";
+    std::string text = "\"";
+    for (const char c : argument) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            text += "\\n";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            text += "\\x";
+            text += digits[byte >> 4];
+            text += digits[byte & 0xf];
+        } else {
+            text += c;
+        }
+    }
+    return text + "\"";
+}
+
 }  // namespace
 
 bool has_png_extension(const std::string& path) {
@@ -167,9 +187,9 @@ std::string parse_options(int argc, char** argv, bool accepts_app_option, Option
                                                            : options.app;
             target = value();
         } else if (name.size() > 1 && name[0] == '-') {
-            return "unknown option \"" + name + "\" (--help lists them)";
+            return "unknown option " + quoted(name) + " (--help lists them)";
         } else {
-            return "unexpected argument \"" + name + "\" (--help lists the options)";
+            return "unexpected argument " + quoted(name) + " (--help lists the options)";
         }
     }
     if (options.help) {

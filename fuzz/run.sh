@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Runs the three libFuzzer targets.
+# Runs the libFuzzer targets, all at once, each in a process of its own.
 #
-#   fuzz/run.sh smoke          each target for 30 s in turn, one process, fixed seed (make test)
-#   fuzz/run.sh long [SECONDS] all targets at once for SECONDS (default 1800), each with
-#                              FUZZ_WORKERS forked workers (default 2), going on after a finding
+#   fuzz/run.sh smoke          each target for 30 s, one process each, fixed seed (make test)
+#   fuzz/run.sh long [SECONDS] each target for SECONDS (default 1800) with FUZZ_WORKERS forked
+#                              workers (default 1), going on after a finding
+#
+# Every input is held to 256 MiB of allocation at once and 2 GiB of memory in all (the largest
+# picture a reader takes needs 32 MiB).
 #
 # The checked-in corpus (fuzz/corpus/) is only read: each target works on a scratch copy, made
 # afresh for a smoke run (build/fuzz/smoke/corpus/TARGET) and kept from run to run for long ones
@@ -14,11 +17,11 @@ cd "$(dirname "$0")/.."
 
 mode="${1:-smoke}"
 out=build/fuzz
-targets=(renderer console pbm)
+targets=(renderer console pbm bdf pcf options golden decoded_picture image_import)
 
 binaries=$(fuzz/build.sh "$out/cmake")
 
-options=(-timeout=10 -rss_limit_mb=2048 -max_len=4096 -print_final_stats=1)
+options=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 -print_final_stats=1)
 case "$mode" in
     smoke)
         seconds="${FUZZ_SECONDS:-30}"
@@ -26,7 +29,7 @@ case "$mode" in
         ;;
     long)
         seconds="${2:-${FUZZ_SECONDS:-1800}}"
-        options+=(-max_total_time="$seconds" -fork="${FUZZ_WORKERS:-2}" -ignore_crashes=1
+        options+=(-max_total_time="$seconds" -fork="${FUZZ_WORKERS:-1}" -ignore_crashes=1
             -ignore_timeouts=1 -ignore_ooms=1)
         ;;
     *)
@@ -43,6 +46,15 @@ mkdir -p "$work"
 for target in "${targets[@]}"; do
     cp "$binaries/${target}_fuzzer" "$work/${target}_fuzzer"
 done
+# Inputs as long as the seeds of each kind need: a font of a few glyphs, a decoded sheet of
+# 96 x 48 RGBA pixels.
+max_len() {
+    case "$1" in
+        bdf | pcf) echo 32768 ;;
+        decoded_picture | image_import) echo 20000 ;;
+        *) echo 4096 ;;
+    esac
+}
 run_target() {
     local target="$1"
     local corpus="$work/corpus/$target"
@@ -50,27 +62,20 @@ run_target() {
     rm -rf "$artifacts"
     mkdir -p "$corpus" "$artifacts"
     cp fuzz/corpus/"$target"/* "$corpus"/
-    "$work/${target}_fuzzer" "${options[@]}" -artifact_prefix="$artifacts/" "$corpus" \
+    "$work/${target}_fuzzer" "${options[@]}" -max_len="$(max_len "$target")" -artifact_prefix="$artifacts/" "$corpus" \
         >"$work/$target.log" 2>&1
 }
 
 status=0
-if [ "$mode" = smoke ]; then
-    for target in "${targets[@]}"; do
-        echo "Fuzzing the $target for ${seconds} s"
-        run_target "$target" || status=1
-    done
-else
-    echo "Fuzzing ${targets[*]} for ${seconds} s each, in parallel; logs in $work/"
-    pids=()
-    for target in "${targets[@]}"; do
-        run_target "$target" &
-        pids+=($!)
-    done
-    for pid in "${pids[@]}"; do
-        wait "$pid" || status=1
-    done
-fi
+echo "Fuzzing ${targets[*]} for ${seconds} s each, in parallel; logs in $work/"
+pids=()
+for target in "${targets[@]}"; do
+    run_target "$target" &
+    pids+=($!)
+done
+for pid in "${pids[@]}"; do
+    wait "$pid" || status=1
+done
 
 for target in "${targets[@]}"; do
     log="$work/$target.log"
@@ -84,7 +89,7 @@ for target in "${targets[@]}"; do
     if [ "$findings" -ne 0 ]; then
         status=1
         find "$work/artifacts/$target" -type f -printf '  %p\n'
-        grep -m1 -A12 -E '^==[0-9]+==ERROR|renderer_fuzzer:|console_fuzzer:|runtime error' "$log" | head -20 || true
+        grep -m1 -A12 -E '^==[0-9]+==ERROR|[a-z_]+_fuzzer: |runtime error' "$log" | head -20 || true
     fi
 done
 if [ "$status" -ne 0 ]; then

@@ -27,7 +27,7 @@ packages_for() {
         test) echo cmake make g++ g++-multilib pkg-config libsfml-dev libx11-dev zlib1g-dev libgif-dev libxtst-dev libgtest-dev xvfb xauth clang-format xfonts-base xfonts-utils pcf2bdf ;;
         package) echo cmake make g++ pkg-config ;;
         bench) echo cmake make g++ pkg-config libsfml-dev libx11-dev libgif-dev libbenchmark-dev xvfb xauth python3 ;;
-        fuzz) echo clang "$(clang_fuzzer_runtime)" ;;
+        fuzz) echo cmake make clang "$(clang_fuzzer_runtime)" libsfml-dev zlib1g-dev ;;
         firmware) echo gcc-arm-none-eabi libstdc++-arm-none-eabi-newlib binutils-arm-none-eabi qemu-system-arm ;;
         # The browser build and its test: puppeteer-core comes from npm (tests/web), the browser
         # it drives from Debian. A node that brings its own npm (as NodeSource's does) conflicts

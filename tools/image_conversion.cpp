@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "tools/image_header.h"
+
 namespace {
 
 // SFML reports a failed decode on its own error stream, in several lines; the tool reports one
@@ -203,6 +205,11 @@ bool decode_image(const std::uint8_t* data, std::size_t size, RgbaImage& image,
     }
     if (size > image_file_limit) {
         reason = "the file is larger than " + std::to_string(image_file_limit >> 20) + " MiB";
+        return false;
+    }
+    // The size the header declares first: SFML makes room for the whole picture as soon as it
+    // has read it.
+    if (!check_declared_image_size(data, size, image_side_limit, reason)) {
         return false;
     }
     sf::Image decoded;

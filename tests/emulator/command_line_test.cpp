@@ -57,6 +57,9 @@ TEST(CommandLine, BadInputGetsOneLineStatusTwoAndWritesNothing) {
     const BadCase cases[] = {
         {{"--bogus"}, "unknown option \"--bogus\""},
         {{"stray"}, "unexpected argument \"stray\""},
+        // What was typed is quoted with its control bytes escaped, so the message stays one line.
+        {{"--bo\ngus"}, "unknown option \"--bo\\ngus\""},
+        {{"stray\x1b[2J\t"}, "unexpected argument \"stray\\x1b[2J\\x09\""},
         {{"--headless"}, "--headless needs --ticks N"},
         {{"--headless", "--ticks"}, "--ticks needs a whole number"},
         {{"--headless", "--ticks", "0"}, "--ticks needs a whole number"},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/tools/font_import_support.h"
+#include "tools/font_files/bdf_reader.h"
 
 namespace {
 
@@ -203,6 +204,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "glyph 'g' (103) is 3 x 3 pixels and lands on columns 0 to 2, rows 6 to 8 "
                   "(baseline row 6, left column 0), outside the 6 x 8 cell; --crop cuts them to "
                   "the cell"},
+        // The default baseline stays in the cell however the box lies; the glyph is then a
+        // misfit that --crop can cut, not a refused baseline that nobody gave.
+        FaultCase{"a box wholly below the baseline",
+                  font("4 6 0 -8", {glyph('A', "3 3 0 -8", ring)}),
+                  {},
+                  "glyph 'A' (65) is 3 x 3 pixels and lands on columns 0 to 2, rows 6 to 8 "
+                  "(baseline row 0, left column 0), outside the 6 x 8 cell; --crop cuts them to "
+                  "the cell"},
+        FaultCase{"a box wholly above the baseline",
+                  font("4 6 0 3", {glyph('A', "3 3 0 6", ring)}),
+                  {},
+                  "glyph 'A' (65) is 3 x 3 pixels and lands on columns 0 to 2, rows -1 to 1 "
+                  "(baseline row 7, left column 0), outside the 6 x 8 cell; --crop cuts them to "
+                  "the cell"},
         FaultCase{"ends inside a bitmap",
                   cut_after(two_glyphs, "BITMAP\nE0\nA0\n"),
                   {},
@@ -292,6 +307,27 @@ TEST(BdfImport, CountsAndIgnoresGlyphsOutsideThe96Characters) {
     EXPECT_EQ(result.warnings.at(1), "3 glyphs for characters outside 32 to 127 ignored");
     // "ENCODING -1 66" gives the glyph the code 66.
     EXPECT_EQ(glyph_picture(result.table, 'B'), glyph_picture(result.table, 'A'));
+}
+
+TEST(BdfImport, CropTakesAFontWhoseBoxLiesOutsideTheCell) {
+    PlacementOptions crop;
+    crop.crop = true;
+    for (const auto& [box, glyph_box] :
+         {std::pair{"4 6 0 -8", "3 3 0 -8"}, std::pair{"4 6 0 3", "3 3 0 6"}}) {
+        const ImportResult result = import_font(font(box, {glyph('A', glyph_box, ring)}), crop);
+        EXPECT_TRUE(result.ok) << box << ": " << result.error;
+    }
+}
+
+// However far a reader got into a file it refuses, the caller gets no glyphs from it.
+TEST(BdfImport, ARefusedFontLeavesNoGlyphsBehind) {
+    font_files::BitmapFont font;
+    std::string error;
+    ASSERT_FALSE(font_files::read_bdf(cut_after(two_glyphs, "ENDCHAR\n"), font, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(font.glyphs.empty());
+    EXPECT_EQ(font.box_width, 0);
+    EXPECT_TRUE(font.copyright.empty());
 }
 
 TEST(BdfImport, CropCutsToTheCellAndCountsTheLitPixelsLost) {

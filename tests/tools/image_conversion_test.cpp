@@ -151,6 +151,50 @@ TEST(ImageConversion, PicturesBeyondTheSideLimitAndNonPicturesAreRefused) {
     EXPECT_FALSE(decode(truncated));
 }
 
+// The size a header declares is checked before SFML decodes anything, since its decoder makes
+// room for the whole picture at once: each file below is its header and nothing more, which
+// SFML alone would refuse as no picture at all.
+TEST(ImageConversion, SidesAHeaderDeclaresBeyondTheLimitAreRefusedBeforeDecoding) {
+    const auto bytes = [](const std::string& text) {
+        return std::vector<std::uint8_t>(text.begin(), text.end());
+    };
+    const std::string too_large =
+        "the picture is 65535 x 65535 pixels; at most 2048 on either side is accepted";
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> file;
+        std::string message;
+    } cases[] = {
+        {"PNG", bytes(std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\xff\xff\0\0\xff\xff", 24)),
+         too_large},
+        {"GIF", bytes(std::string("GIF89a\xff\xff\xff\xff\x80\0\0", 13)), too_large},
+        {"BMP, rows from the top",
+         bytes(std::string("BM") + std::string(12, '\0') +
+               std::string("\x28\0\0\0\xff\xff\0\0\x01\0\xff\xff", 12)),
+         too_large},
+        {"JPEG",
+         bytes(std::string("\xff\xd8\xff\xe0\0\x04JF\xff\xc0\0\x11\x08\xff\xff\xff\xff", 17)),
+         too_large},
+        {"PSD",
+         bytes(std::string("8BPS\0\x01", 6) + std::string(8, '\0') +
+               std::string("\0\0\xff\xff\0\0\xff\xff", 8)),
+         too_large},
+        {"HDR", bytes("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 65535 +X 65535\n"), too_large},
+        {"TGA", bytes(std::string(12, '\0') + std::string("\xff\xff\xff\xff\x18\0", 6)), too_large},
+        {"BMP of no pixels",
+         bytes(std::string("BM") + std::string(12, '\0') + "\x28" + std::string(11, '\0')),
+         "the picture has no pixels"},
+    };
+    for (const auto& test : cases) {
+        RgbaImage decoded(0, 0, 0);
+        std::string reason;
+        EXPECT_FALSE(decode_image(test.file.data(), test.file.size(), decoded, reason))
+            << test.what;
+        EXPECT_EQ(reason, test.message) << test.what;
+        EXPECT_TRUE(decoded.pixels.empty()) << test.what;
+    }
+}
+
 TEST(ImageConversion, CppIdentifiers) {
     for (const char* name : {"battery", "_icon", "Icon2", "x", "wifi_3_bars"}) {
         EXPECT_TRUE(is_cpp_identifier(name)) << name;

@@ -2,6 +2,7 @@
 // and through PCF written by Debian's bdftopcf in each byte order, bit order, row padding and
 // scan unit; and the source written for it against the font's own source in renderer/fonts/.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <ostream>
 #include <string>
@@ -124,6 +125,40 @@ TEST(PngSheet, RefusesATruncatedFile) {
     std::remove(path.c_str());
     EXPECT_EQ(import_font(bytes.substr(0, bytes.size() / 2)).error,
               "truncated or damaged PNG file");
+}
+
+// A PNG chunk: its length, type and data, and a checksum nobody reads here.
+std::string png_chunk(const std::string& type, const std::string& data) {
+    std::string chunk;
+    for (const int shift : {24, 16, 8, 0}) {
+        chunk.push_back(static_cast<char>(data.size() >> shift));
+    }
+    return chunk + type + data + "crc!";
+}
+
+// A whole file whose compressed pixels stop early, inside a block with Huffman codes of its
+// own: SFML's decoder reads zero bits past the end of such a stream and goes on writing
+// pixels, making room as it goes (hundreds of megabytes for one sheet), so the file is refused
+// before it is decoded.
+TEST(PngSheet, RefusesAStreamCutOffInsideAWholeFile) {
+    std::string rows;
+    for (int y = 0; y < 48; ++y) {
+        rows += '\0';  // no filter
+        for (int x = 0; x < 96; ++x) {
+            const char value = (x * 7 + y * 3) % 5 == 0 ? '\0' : '\xff';
+            rows += std::string(3, value) + '\xff';
+        }
+    }
+    uLongf length = compressBound(uLong(rows.size()));
+    std::string packed(length, '\0');
+    ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &length,
+                        reinterpret_cast<const Bytef*>(rows.data()), uLong(rows.size()), 9),
+              Z_OK);
+    packed.resize(length / 2);
+    const std::string header("\0\0\0\x60\0\0\0\x30\x08\x06\0\0\0", 13);  // 96 x 48 RGBA
+    const std::string png = "\x89PNG\r\n\x1a\n" + png_chunk("IHDR", header) +
+                            png_chunk("IDAT", packed) + png_chunk("IEND", "");
+    EXPECT_EQ(import_font(png).error, "truncated or damaged PNG file");
 }
 
 }  // namespace

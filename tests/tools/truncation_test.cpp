@@ -11,6 +11,7 @@
 #include "tests/tools/external_tools.h"
 #include "tests/tools/font_import_support.h"
 #include "tools/font_files/bdf_writer.h"
+#include "tools/font_files/pcf_reader.h"
 
 namespace {
 
@@ -80,8 +81,8 @@ TEST(Truncation, EveryPrefixOfABdfFontEndingAtALineIsRefusedAsTruncated) {
 namespace {
 
 // Offsets and sizes in the table of contents and the table headers set to 0xff one byte at a
-// time: each damaged file is either still read whole or refused with a reason, never read out
-// of bounds.
+// time: each damaged file is either still read whole or refused with a reason and nothing
+// else, never read out of bounds.
 TEST(Damage, EachByteOfTheTableOfContentsAndTableHeadersSetToFF) {
     const std::string compressed = file_contents(x11_misc_fonts + "4x6.pcf.gz");
     std::string pcf;
@@ -94,6 +95,11 @@ TEST(Damage, EachByteOfTheTableOfContentsAndTableHeadersSetToFF) {
         const ImportResult result = import_font(damaged);
         EXPECT_TRUE(result.ok || !result.error.empty()) << at;
         refused += !result.ok;
+        // A refused file leaves neither glyphs nor a box, however far the reader got.
+        font_files::BitmapFont font;
+        if (!font_files::read_pcf(damaged, font, error)) {
+            EXPECT_TRUE(font.glyphs.empty() && font.box_width == 0 && font.box_height == 0) << at;
+        }
     }
     EXPECT_GT(refused, 100);
 }

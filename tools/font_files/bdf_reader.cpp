@@ -313,7 +313,12 @@ bool read_bdf(std::string_view bytes, BitmapFont& font, std::string& error) {
         error = "larger than the BDF limit of " + std::to_string(max_file_bytes) + " bytes";
         return false;
     }
-    return Reader(bytes, font, error).read();
+    // A refused file leaves no glyphs behind, however far the reader got.
+    if (!Reader(bytes, font, error).read()) {
+        font = BitmapFont{};
+        return false;
+    }
+    return true;
 }
 
 }  // namespace font_files

@@ -21,7 +21,10 @@ int default_baseline_row(const BitmapFont& font) {
     if (font.box_height > cell_rows) {
         return usual_baseline_row;
     }
-    return std::min(std::max(usual_baseline_row, ascent - 1), cell_rows - 1 - descent);
+    // Clamped to the cell: a box wholly above or below the baseline makes its glyphs misfits
+    // to report or crop, not a baseline that nobody asked for.
+    return std::clamp(std::min(std::max(usual_baseline_row, ascent - 1), cell_rows - 1 - descent),
+                      0, cell_rows - 1);
 }
 
 struct Span {

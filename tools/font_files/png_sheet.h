@@ -11,13 +11,9 @@
 #include "emulator/image_file.h"
 #include "renderer/fonts.h"
 #include "tools/font_files/bitmap_font.h"
+#include "tools/font_files/sheet_pixels.h"
 
 namespace font_files {
-
-constexpr int sheet_columns = 16;
-constexpr int sheet_rows = 6;
-constexpr int sheet_width = sheet_columns * 6;  // 96
-constexpr int sheet_height = sheet_rows * 8;    // 48
 
 // The sheet as a font whose every glyph is a 6 x 8 box on the font's 6 x 8 box, descending
 // one row below the baseline, so that the default placement puts each cell where it was.
