@@ -20,9 +20,18 @@ struct BitmapGlyph {
     int height = 0;
     int x_offset = 0;          // of the box's left column from the origin
     int y_offset = 0;          // of the box's bottom row from the baseline (negative below it)
+    int advance = 0;           // pen movement after the glyph (DWIDTH's x), in pixels
     std::vector<bool> pixels;  // width * height, row by row from the top; true is lit
 
     bool lit(int column, int row) const { return pixels[std::size_t(row * width + column)]; }
+};
+
+// A kerning adjustment between two code points, in whole pixels, added to the advance of left
+// when right follows it.
+struct KerningPair {
+    int left = 0;
+    int right = 0;
+    int adjust = 0;
 };
 
 struct BitmapFont {
@@ -34,6 +43,9 @@ struct BitmapFont {
     std::vector<BitmapGlyph> glyphs;  // codes 32 to 127 only, at most one each, in file order
     int ignored_glyphs = 0;           // glyphs with other codes, or none, left out
     std::string copyright;            // the source's COPYRIGHT property, if it has one
+    int ascent = 0;                   // rows above the baseline (FONT_ASCENT), the baseline row out
+    int descent = 0;                  // rows below the baseline (FONT_DESCENT)
+    std::vector<KerningPair> kerning;  // sorted by (left, right), at most one each
 };
 
 // "'A' (65)", "space (32)", "DEL (127)": how messages name a character.
