@@ -160,6 +160,15 @@ class Reader {
                 have_box = true;
             } else if (keyword == "COPYRIGHT") {
                 font_.copyright = quoted_value(line, keyword);
+            } else if ((keyword == "FONT_ASCENT" || keyword == "FONT_DESCENT") &&
+                       words.size() == 2) {
+                int value = 0;
+                if (!parse_int(words[1], -max_glyph_side, max_glyph_side, value)) {
+                    return fail(std::string(keyword) + " needs a number of rows from " +
+                                std::to_string(-max_glyph_side) + " to " +
+                                std::to_string(max_glyph_side));
+                }
+                (keyword == "FONT_ASCENT" ? font_.ascent : font_.descent) = value;
             } else if (keyword == "CHARS") {
                 if (words.size() != 2 || !parse_int(words[1], 0, max_glyphs, declared_glyphs)) {
                     return fail("CHARS needs a count from 0 to " + std::to_string(max_glyphs));
@@ -191,6 +200,7 @@ class Reader {
   private:
     bool read_glyph(const std::string& name) {
         int code = -1;
+        int advance = -1;
         bool have_encoding = false;
         bool have_box = false;
         Box box;
@@ -211,6 +221,13 @@ class Reader {
                     return fail(who + ": ENCODING needs a code");
                 }
                 have_encoding = true;
+            } else if (keyword == "DWIDTH") {
+                if (words.size() < 2 ||
+                    !parse_int(words[1], -max_glyph_side, max_glyph_side, advance)) {
+                    return fail(who + ": DWIDTH needs an advance from " +
+                                std::to_string(-max_glyph_side) + " to " +
+                                std::to_string(max_glyph_side));
+                }
             } else if (keyword == "BBX") {
                 if (!parse_box(words, box)) {
                     return fail(who + ": BBX needs a width and height from 0 to " +
@@ -224,7 +241,8 @@ class Reader {
                 if (!have_box) {
                     return fail(who + " has no BBX before BITMAP");
                 }
-                return read_bitmap(code, box);
+                // Without DWIDTH the glyph advances by its box, as far as its right column.
+                return read_bitmap(code, box, advance >= 0 ? advance : box.x_offset + box.width);
             } else if (keyword == "ENDCHAR" || keyword == "STARTCHAR" || keyword == "ENDFONT") {
                 return fail(who + " has no BITMAP");
             }
@@ -232,7 +250,7 @@ class Reader {
         return error_.empty() ? fail_plain("truncated: the file ends inside " + who) : false;
     }
 
-    bool read_bitmap(int code, const Box& box) {
+    bool read_bitmap(int code, const Box& box, int advance) {
         const bool kept = code >= first_code && code <= last_code;
         const std::string who = glyph_label(code);
         if (kept) {
@@ -248,6 +266,7 @@ class Reader {
         glyph.height = box.height;
         glyph.x_offset = box.x_offset;
         glyph.y_offset = box.y_offset;
+        glyph.advance = advance;
         glyph.pixels.assign(std::size_t(box.width) * std::size_t(box.height), false);
         const std::size_t digits = std::size_t((box.width + 7) / 8) * 2;
         std::string_view line;

@@ -24,6 +24,7 @@ constexpr int max_tables = 64;
 struct Metrics {
     int left = 0;  // left side bearing: the box's left column
     int right = 0;
+    int advance = 0;  // the character width: how far the pen moves
     int ascent = 0;
     int descent = 0;
     int width() const { return right - left; }
@@ -163,6 +164,10 @@ class Reader {
             if (!string_at(table.i32(entry), name)) {
                 return fail("PCF: a property name outside the strings of its table");
             }
+            // Integer properties: the byte after the name says whether the value is a string.
+            if ((name == "FONT_ASCENT" || name == "FONT_DESCENT") && table.byte(entry + 4) == 0) {
+                (name == "FONT_ASCENT" ? font_.ascent : font_.descent) = table.i32(entry + 5);
+            }
             if (name == "COPYRIGHT" && table.byte(entry + 4) != 0 &&
                 !string_at(table.i32(entry + 5), font_.copyright)) {
                 return fail("PCF: the COPYRIGHT value lies outside the strings of its table");
@@ -194,11 +199,13 @@ class Reader {
             if (compressed) {
                 m.left = table.byte(at) - 0x80;
                 m.right = table.byte(at + 1) - 0x80;
+                m.advance = table.byte(at + 2) - 0x80;
                 m.ascent = table.byte(at + 3) - 0x80;
                 m.descent = table.byte(at + 4) - 0x80;
             } else {
                 m.left = table.i16(at);
                 m.right = table.i16(at + 2);
+                m.advance = table.i16(at + 4);
                 m.ascent = table.i16(at + 6);
                 m.descent = table.i16(at + 8);
             }
@@ -310,6 +317,7 @@ class Reader {
         glyph.height = metrics.height();
         glyph.x_offset = metrics.left;
         glyph.y_offset = -metrics.descent;
+        glyph.advance = metrics.advance;
         glyph.pixels.assign(std::size_t(glyph.width) * std::size_t(glyph.height), false);
         for (int row = 0; row < glyph.height; ++row) {
             for (int column = 0; column < glyph.width; ++column) {
