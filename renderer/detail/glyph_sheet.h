@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "renderer/font.h"
 #include "renderer/fonts.h"
 
 namespace glyph_sheet {
@@ -50,6 +51,19 @@ constexpr std::uint8_t column_byte(const Sheet& sheet, int glyph, int column) {
     return static_cast<std::uint8_t>(byte);
 }
 
+// The ascent of the sheet's font as a Font: the rows down to the bottom row of its 'H'
+// (glyph 40), which is the baseline; 7 (row 6) when H has no pixels.
+constexpr int ascent(const Sheet& sheet) {
+    for (int row = glyph_rows - 1; row >= 0; --row) {
+        for (int column = 0; column < glyph_columns; ++column) {
+            if ((column_byte(sheet, 40, column) >> row) & 1u) {
+                return row + 1;
+            }
+        }
+    }
+    return 7;
+}
+
 }  // namespace glyph_sheet
 
 #define GLYPH_SHEET_GLYPH(sheet, g)                                                       \
@@ -64,7 +78,8 @@ constexpr std::uint8_t column_byte(const Sheet& sheet, int glyph, int column) {
         GLYPH_SHEET_GLYPH(sheet, (b)*8 + 4), GLYPH_SHEET_GLYPH(sheet, (b)*8 + 5), \
         GLYPH_SHEET_GLYPH(sheet, (b)*8 + 6), GLYPH_SHEET_GLYPH(sheet, (b)*8 + 7)
 
-// Defines the font table `name` from the sheet `sheet`, checking the picture first.
+// Defines the font table `name` from the sheet `sheet`, checking the picture first, and the
+// same glyphs as the Font `name_text`.
 #define DEFINE_FONT_FROM_SHEET(name, sheet)                                                       \
     static_assert(glyph_sheet::is_well_formed(sheet),                                             \
                   "every sheet row must show 8 glyphs of 6 '#'/'.' characters, one space apart"); \
@@ -72,6 +87,8 @@ constexpr std::uint8_t column_byte(const Sheet& sheet, int glyph, int column) {
         GLYPH_SHEET_BAND(sheet, 0), GLYPH_SHEET_BAND(sheet, 1),  GLYPH_SHEET_BAND(sheet, 2),      \
         GLYPH_SHEET_BAND(sheet, 3), GLYPH_SHEET_BAND(sheet, 4),  GLYPH_SHEET_BAND(sheet, 5),      \
         GLYPH_SHEET_BAND(sheet, 6), GLYPH_SHEET_BAND(sheet, 7),  GLYPH_SHEET_BAND(sheet, 8),      \
-        GLYPH_SHEET_BAND(sheet, 9), GLYPH_SHEET_BAND(sheet, 10), GLYPH_SHEET_BAND(sheet, 11)}
+        GLYPH_SHEET_BAND(sheet, 9), GLYPH_SHEET_BAND(sheet, 10), GLYPH_SHEET_BAND(sheet, 11)};    \
+    extern const Font name##_text;                                                                \
+    constexpr Font name##_text = cell_font(name, glyph_sheet::ascent(sheet))
 
 #endif  // RENDERER_DETAIL_GLYPH_SHEET_H

@@ -191,6 +191,42 @@ inline void fill_column(const Surface& surface, std::int64_t x, std::int64_t fro
     }
 }
 
+// Bits first to last, both inclusive, flipped.
+inline void flip_bits(std::uint8_t* bytes, std::size_t first, std::size_t last) {
+    std::uint8_t* const head = bytes + first / 8;
+    std::uint8_t* const tail = bytes + last / 8;
+    const unsigned head_mask = 0xFFu >> (first % 8);
+    const unsigned tail_mask = (0xFF00u >> (last % 8 + 1)) & 0xFFu;
+    if (head == tail) {
+        *head = static_cast<std::uint8_t>(*head ^ (head_mask & tail_mask));
+        return;
+    }
+    *head = static_cast<std::uint8_t>(*head ^ head_mask);
+    *tail = static_cast<std::uint8_t>(*tail ^ tail_mask);
+    for (std::uint8_t* byte = head + 1; byte < tail; ++byte) {
+        *byte = static_cast<std::uint8_t>(~*byte);
+    }
+}
+
+// Columns from..to of rows top..bottom (from <= to, top <= bottom, in any range) flipped, cut
+// to the window.
+inline void flip_block(const Surface& surface, std::int64_t from, std::int64_t to, std::int64_t top,
+                       std::int64_t bottom) {
+    from = from < surface.left ? surface.left : from;
+    to = to > surface.right ? surface.right : to;
+    top = top < surface.top ? surface.top : top;
+    bottom = bottom > surface.bottom ? surface.bottom : bottom;
+    if (from > to || top > bottom) {
+        return;
+    }
+    std::size_t first = bit_of(surface, static_cast<int>(from), static_cast<int>(top));
+    const std::size_t length = static_cast<std::size_t>(to - from);
+    const std::size_t stride = static_cast<std::size_t>(surface.width);
+    for (std::int64_t y = top; y <= bottom; ++y, first += stride) {
+        flip_bits(surface.bytes, first, first + length);
+    }
+}
+
 }  // namespace renderer_detail
 
 inline renderer_detail::Surface LowLevelRenderer::surface() const {

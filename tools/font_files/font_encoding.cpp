@@ -1,0 +1,340 @@
+#include "tools/font_files/font_encoding.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace font_files {
+
+namespace {
+
+// Bits appended most significant first, as the renderer reads them.
+class BitWriter {
+  public:
+    explicit BitWriter(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+    void put(std::uint32_t value, int count) {
+        for (int i = count - 1; i >= 0; --i) {
+            if (bit_ % 8 == 0) {
+                bytes_.push_back(0);
+            }
+            if ((value >> i) & 1u) {
+                bytes_.back() = static_cast<std::uint8_t>(bytes_.back() | (0x80u >> (bit_ % 8)));
+            }
+            ++bit_;
+        }
+    }
+    std::uint64_t bits() const { return bit_; }
+
+  private:
+    std::vector<std::uint8_t>& bytes_;
+    std::uint64_t bit_ = 0;
+};
+
+int bits_for(std::uint64_t largest) {
+    int bits = 0;
+    while (bits < 64 && (largest >> bits) != 0) {
+        ++bits;
+    }
+    return bits;
+}
+
+// A glyph cut down to its lit pixels, in screen coordinates (y down) from the pen on the
+// baseline.
+struct TightGlyph {
+    std::uint32_t code = 0;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int advance = 0;
+    std::vector<bool> pixels;  // width * height, row by row
+};
+
+TightGlyph tighten(const BitmapGlyph& glyph) {
+    TightGlyph tight;
+    tight.code = static_cast<std::uint32_t>(glyph.code);
+    tight.advance = glyph.advance;
+    int first_column = glyph.width;
+    int last_column = -1;
+    int first_row = glyph.height;
+    int last_row = -1;
+    for (int row = 0; row < glyph.height; ++row) {
+        for (int column = 0; column < glyph.width; ++column) {
+            if (glyph.lit(column, row)) {
+                first_column = std::min(first_column, column);
+                last_column = std::max(last_column, column);
+                first_row = std::min(first_row, row);
+                last_row = std::max(last_row, row);
+            }
+        }
+    }
+    if (last_column < 0) {
+        return tight;
+    }
+    tight.width = last_column - first_column + 1;
+    tight.height = last_row - first_row + 1;
+    tight.left = glyph.x_offset + first_column;
+    // BDF row `row` from the top of the box stands (height - 1 - row) + y_offset rows above the
+    // baseline; on screen that is the row y - that.
+    tight.top = -(glyph.y_offset + glyph.height - 1 - first_row);
+    for (int row = first_row; row <= last_row; ++row) {
+        for (int column = first_column; column <= last_column; ++column) {
+            tight.pixels.push_back(glyph.lit(column, row));
+        }
+    }
+    return tight;
+}
+
+std::string hex_array(const std::vector<std::uint8_t>& bytes) {
+    std::string text;
+    char cell[8];
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i % 16 == 0) {
+            text += "    ";
+        }
+        std::snprintf(cell, sizeof cell, "0x%02X,", bytes[i]);
+        text += cell;
+        text += (i % 16 == 15 || i + 1 == bytes.size()) ? "\n" : " ";
+    }
+    return text;
+}
+
+}  // namespace
+
+Font EncodedFont::font() const {
+    Font font = header;
+    font.bitmaps = bitmaps.data();
+    font.records = records.data();
+    font.advances = advances.data();
+    font.ranges = ranges.data();
+    font.kerning = kerning.empty() ? nullptr : kerning.data();
+    return font;
+}
+
+std::size_t EncodedFont::flash_bytes() const {
+    // The Font on a 32-bit machine: six pointers, four 32-bit counts and 19 bytes of small
+    // fields, padded to a multiple of 4.
+    constexpr std::size_t font_struct_bytes = 6 * 4 + 4 * 4 + 20;
+    return bitmaps.size() + records.size() + advances.size() + ranges.size() * sizeof(FontRange) +
+           kerning.size() * sizeof(FontKerningPair) + font_struct_bytes;
+}
+
+bool encode_font(const BitmapFont& font, int fallback_code, EncodedFont& encoded,
+                 std::string& error) {
+    encoded = EncodedFont{};
+    if (font.glyphs.empty()) {
+        error = "the font has no glyphs";
+        return false;
+    }
+    std::vector<TightGlyph> glyphs;
+    glyphs.reserve(font.glyphs.size());
+    for (const BitmapGlyph& glyph : font.glyphs) {
+        if (glyph.code < 0 || glyph.code > 0x10FFFF) {
+            error = "glyph code " + std::to_string(glyph.code) + " is not a Unicode code point";
+            return false;
+        }
+        if (glyph.advance < 0 || glyph.advance > 255) {
+            error = "glyph " + glyph_label(glyph.code) + " advances by " +
+                    std::to_string(glyph.advance) + ", not from 0 to 255";
+            return false;
+        }
+        glyphs.push_back(tighten(glyph));
+        const TightGlyph& tight = glyphs.back();
+        if (tight.width > 255 || tight.height > 255) {
+            error = "glyph " + glyph_label(glyph.code) + " is larger than 255 x 255 pixels";
+            return false;
+        }
+        if (tight.left < -32768 || tight.left > 32767 || tight.top < -32768 || tight.top > 32767) {
+            error = "glyph " + glyph_label(glyph.code) + " lies too far from its origin";
+            return false;
+        }
+    }
+    std::sort(glyphs.begin(), glyphs.end(),
+              [](const TightGlyph& a, const TightGlyph& b) { return a.code < b.code; });
+    for (std::size_t i = 1; i < glyphs.size(); ++i) {
+        if (glyphs[i].code == glyphs[i - 1].code) {
+            error = "two glyphs for " + glyph_label(static_cast<int>(glyphs[i].code));
+            return false;
+        }
+    }
+
+    // Ranges of consecutive code points.
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        if (i == 0 || glyphs[i].code != glyphs[i - 1].code + 1) {
+            encoded.ranges.push_back(FontRange{glyphs[i].code, 0, static_cast<std::uint32_t>(i)});
+        }
+        ++encoded.ranges.back().count;
+        encoded.codes.push_back(glyphs[i].code);
+    }
+
+    // Field widths: the largest value of each field decides its width.
+    int left_min = 0;
+    int top_min = 0;
+    int left_max = 0;
+    int top_max = 0;
+    int width_max = 0;
+    int height_max = 0;
+    std::uint64_t total_bits = 0;
+    bool first = true;
+    for (const TightGlyph& glyph : glyphs) {
+        if (glyph.width > 0) {
+            left_min = first ? glyph.left : std::min(left_min, glyph.left);
+            top_min = first ? glyph.top : std::min(top_min, glyph.top);
+            left_max = first ? glyph.left : std::max(left_max, glyph.left);
+            top_max = first ? glyph.top : std::max(top_max, glyph.top);
+            first = false;
+        }
+        width_max = std::max(width_max, glyph.width);
+        height_max = std::max(height_max, glyph.height);
+        total_bits += std::uint64_t(glyph.width) * std::uint64_t(glyph.height);
+    }
+    if (total_bits > std::numeric_limits<std::uint32_t>::max()) {
+        error = "the glyphs hold more pixels than a Font can address";
+        return false;
+    }
+    Font& header = encoded.header;
+    header.fields.offset = static_cast<std::uint8_t>(bits_for(total_bits));
+    header.fields.width = static_cast<std::uint8_t>(bits_for(std::uint64_t(width_max)));
+    header.fields.height = static_cast<std::uint8_t>(bits_for(std::uint64_t(height_max)));
+    header.fields.left = static_cast<std::uint8_t>(bits_for(std::uint64_t(left_max - left_min)));
+    header.fields.top = static_cast<std::uint8_t>(bits_for(std::uint64_t(top_max - top_min)));
+    header.record_bits =
+        static_cast<std::uint8_t>(header.fields.offset + header.fields.width +
+                                  header.fields.height + header.fields.left + header.fields.top);
+    header.left_min = static_cast<std::int16_t>(left_min);
+    header.top_min = static_cast<std::int16_t>(top_min);
+
+    BitWriter records(encoded.records);
+    BitWriter bitmaps(encoded.bitmaps);
+    for (const TightGlyph& glyph : glyphs) {
+        const bool empty = glyph.width == 0;
+        records.put(static_cast<std::uint32_t>(bitmaps.bits()), header.fields.offset);
+        records.put(static_cast<std::uint32_t>(glyph.width), header.fields.width);
+        records.put(static_cast<std::uint32_t>(glyph.height), header.fields.height);
+        records.put(empty ? 0u : static_cast<std::uint32_t>(glyph.left - left_min),
+                    header.fields.left);
+        records.put(empty ? 0u : static_cast<std::uint32_t>(glyph.top - top_min),
+                    header.fields.top);
+        for (const bool lit : glyph.pixels) {
+            bitmaps.put(lit ? 1u : 0u, 1);
+        }
+        encoded.advances.push_back(static_cast<std::uint8_t>(glyph.advance));
+    }
+    // Room for the renderer's 32-bit reads past the last bit.
+    for (int i = 0; i < 4; ++i) {
+        encoded.bitmaps.push_back(0);
+        encoded.records.push_back(0);
+    }
+
+    const auto index_of = [&](int code, std::uint32_t& index) {
+        const auto found = std::lower_bound(encoded.codes.begin(), encoded.codes.end(),
+                                            static_cast<std::uint32_t>(code));
+        if (code < 0 || found == encoded.codes.end() ||
+            *found != static_cast<std::uint32_t>(code)) {
+            return false;
+        }
+        index = static_cast<std::uint32_t>(found - encoded.codes.begin());
+        return true;
+    };
+    if (!index_of(fallback_code, header.fallback_glyph)) {
+        error = "the fallback " + glyph_label(fallback_code) + " is not in the font";
+        return false;
+    }
+    for (const KerningPair& pair : font.kerning) {
+        std::uint32_t left = 0;
+        std::uint32_t right = 0;
+        if (pair.adjust == 0 || !index_of(pair.left, left) || !index_of(pair.right, right)) {
+            continue;
+        }
+        if (left > 0xFFFF || right > 0xFFFF || pair.adjust < -32768 || pair.adjust > 32767) {
+            error = "a kerning pair beyond the Font's fields";
+            return false;
+        }
+        encoded.kerning.push_back(FontKerningPair{static_cast<std::uint16_t>(left),
+                                                  static_cast<std::uint16_t>(right),
+                                                  static_cast<std::int16_t>(pair.adjust)});
+    }
+    std::sort(encoded.kerning.begin(), encoded.kerning.end(),
+              [](const FontKerningPair& a, const FontKerningPair& b) {
+                  return a.left != b.left ? a.left < b.left : a.right < b.right;
+              });
+
+    int ascent = font.ascent;
+    int descent = font.descent;
+    if (ascent == 0 && descent == 0) {
+        for (const TightGlyph& glyph : glyphs) {
+            if (glyph.width > 0) {
+                ascent = std::max(ascent, -glyph.top + 1);
+                descent = std::max(descent, glyph.top + glyph.height - 1);
+            }
+        }
+    }
+    if (ascent < -32768 || ascent > 32767 || descent < -32768 || descent > 32767) {
+        error = "an ascent or descent beyond the Font's fields";
+        return false;
+    }
+    header.glyph_count = static_cast<std::uint32_t>(glyphs.size());
+    header.range_count = static_cast<std::uint32_t>(encoded.ranges.size());
+    header.kerning_count = static_cast<std::uint32_t>(encoded.kerning.size());
+    header.ascent = static_cast<std::int16_t>(ascent);
+    header.descent = static_cast<std::int16_t>(descent);
+    header.line_height = static_cast<std::int16_t>(ascent + descent);
+    error.clear();
+    return true;
+}
+
+std::string encoded_font_source(const EncodedFont& encoded, const std::string& name,
+                                const std::vector<std::string>& description) {
+    const Font& h = encoded.header;
+    std::string source;
+    for (const std::string& line : description) {
+        source += "// " + line + "\n";
+    }
+    source += "#include <cstdint>\n\n#include \"renderer/font.h\"\n\n";
+    source += "extern const Font " + name + ";\n\nnamespace {\n\n";
+    source += "constexpr std::uint8_t " + name + "_bitmaps[] = {\n" + hex_array(encoded.bitmaps) +
+              "};\n\n";
+    source += "constexpr std::uint8_t " + name + "_records[] = {\n" + hex_array(encoded.records) +
+              "};\n\n";
+    source += "constexpr std::uint8_t " + name + "_advances[] = {\n" + hex_array(encoded.advances) +
+              "};\n\n";
+    source += "constexpr FontRange " + name + "_ranges[] = {\n";
+    for (const FontRange& range : encoded.ranges) {
+        source += "    {" + std::to_string(range.first) + ", " + std::to_string(range.count) +
+                  ", " + std::to_string(range.glyph) + "},\n";
+    }
+    source += "};\n\n";
+    if (!encoded.kerning.empty()) {
+        source += "constexpr FontKerningPair " + name + "_kerning[] = {\n";
+        for (const FontKerningPair& pair : encoded.kerning) {
+            source += "    {" + std::to_string(pair.left) + ", " + std::to_string(pair.right) +
+                      ", " + std::to_string(pair.adjust) + "},\n";
+        }
+        source += "};\n\n";
+    }
+    source += "}  // namespace\n\n";
+    source += "constexpr Font " + name + " = {\n";
+    for (const char* table : {"bitmaps", "records", "advances", "ranges"}) {
+        source += "    " + name + "_" + table + ",\n";
+    }
+    source +=
+        "    " + (encoded.kerning.empty() ? std::string("nullptr") : name + "_kerning") + ",\n";
+    source += "    nullptr,\n";
+    source += "    " + std::to_string(h.glyph_count) + ",  // glyphs\n";
+    source += "    " + std::to_string(h.range_count) + ",  // ranges\n";
+    source += "    " + std::to_string(h.kerning_count) + ",  // kerning pairs\n";
+    source += "    " + std::to_string(h.fallback_glyph) + ",  // fallback glyph\n";
+    source += "    " + std::to_string(h.ascent) + ",  // ascent\n";
+    source += "    " + std::to_string(h.descent) + ",  // descent\n";
+    source += "    " + std::to_string(h.line_height) + ",  // line height\n";
+    source += "    {" + std::to_string(h.fields.offset) + ", " + std::to_string(h.fields.width) +
+              ", " + std::to_string(h.fields.height) + ", " + std::to_string(h.fields.left) + ", " +
+              std::to_string(h.fields.top) + "},  // record fields\n";
+    source += "    " + std::to_string(h.record_bits) + ",  // record bits\n";
+    source += "    " + std::to_string(h.left_min) + ",  // least left\n";
+    source += "    " + std::to_string(h.top_min) + ",  // least top\n";
+    source += "};\n";
+    return source;
+}
+
+}  // namespace font_files
