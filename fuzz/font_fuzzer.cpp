@@ -4,8 +4,9 @@
 // own kind.
 //
 // A refused file must come with a one-line reason and leave the font empty. A read font must
-// hold only glyphs for codes 32 to 127, at most one each, with boxes within the readers' limit
-// and exactly width * height pixels each; its kind must be the one its first bytes name.
+// hold at most 65536 glyphs, for Unicode code points, at most one each, with boxes within the
+// readers' limit and exactly width * height pixels each; its kind must be the one its first
+// bytes name.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -50,16 +51,16 @@ void check_kind(std::string_view bytes, const std::string& kind) {
 
 void check_font(const font_files::BitmapFont& font) {
     using font_files::max_glyph_side;
-    if (font.glyphs.size() > std::size_t(font_files::last_code - font_files::first_code + 1)) {
-        fail("more glyphs than the 96 characters");
+    if (font.glyphs.size() > std::size_t(font_files::max_glyphs)) {
+        fail("more glyphs than the limit");
     }
     if (font.ignored_glyphs < 0 || font.ignored_glyphs > font_files::max_glyphs) {
         fail("an ignored glyph count beyond the limit");
     }
     std::set<int> codes;
     for (const font_files::BitmapGlyph& glyph : font.glyphs) {
-        if (glyph.code < font_files::first_code || glyph.code > font_files::last_code) {
-            fail("a glyph kept for a code outside 32 to 127");
+        if (glyph.code < 0 || glyph.code > font_files::last_code_point) {
+            fail("a glyph kept for a code outside Unicode");
         }
         if (!codes.insert(glyph.code).second) {
             fail("two glyphs kept for one code");
@@ -93,7 +94,11 @@ void check_placement(const font_files::BitmapFont& font, bool crop) {
         report.left_column > 5) {
         fail("a placement outside the cell");
     }
-    if (report.missing_codes.size() + font.glyphs.size() != 96) {
+    std::size_t in_cell = 0;
+    for (const font_files::BitmapGlyph& glyph : font.glyphs) {
+        in_cell += glyph.code >= font_files::first_code && glyph.code <= font_files::last_code;
+    }
+    if (report.missing_codes.size() + in_cell != 96) {
         fail("missing and present glyphs do not add up to 96");
     }
     for (const std::string& warning : font_files::placement_warnings(report)) {

@@ -254,9 +254,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   "line 11: glyph \"A\" has no BBX before BITMAP"},
         FaultCase{"a box beyond the reader's limit",
-                  font("5 7 0 -1", {glyph('A', "300 1 0 0", {"00"})}),
+                  font("5 7 0 -1", {glyph('A', "256 1 0 0", {"00"})}),
                   {},
-                  "line 13: glyph \"g65\": BBX needs a width and height from 0 to 256 and two "
+                  "line 13: glyph \"g65\": BBX needs a width and height from 0 to 255 and two "
                   "offsets"},
         FaultCase{"CHARS that does not match",
                   "STARTFONT 2.1\nFONTBOUNDINGBOX 5 7 0 -1\nCHARS 2\n" +
@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"not a font at all",
                   "P1\n# a netpbm picture\n1 1\n0\n",
                   {},
-                  "not a font: neither BDF, PCF nor a PNG sheet, compressed or not"},
+                  "not a font: neither BDF, PCF, a PNG sheet, TrueType nor OpenType"},
         FaultCase{"not a BDF file",
                   "STARTFONTS are here\n",
                   {},
