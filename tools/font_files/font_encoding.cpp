@@ -162,9 +162,9 @@ Font EncodedFont::font() const {
 }
 
 std::size_t EncodedFont::flash_bytes() const {
-    // The Font on a 32-bit machine: six pointers, four 32-bit counts and 22 bytes of small
-    // fields, padded to a multiple of 4.
-    constexpr std::size_t font_struct_bytes = 6 * 4 + 4 * 4 + 24;
+    // The Font on a 32-bit machine: six pointers, four 32-bit counts and 23 bytes of small
+    // fields, padded to a multiple of 4 (as sizeof(Font) is on the Cortex-M4).
+    constexpr std::size_t font_struct_bytes = 6 * 4 + 4 * 4 + 20;
     return bitmaps.size() + records.size() + advances.size() + ranges.size() * sizeof(FontRange) +
            kerning.size() * sizeof(FontKerningPair) + font_struct_bytes;
 }
