@@ -394,7 +394,7 @@ TEST(FontLimits, AGzippedBdfOfNineMebibytesInflatedIsRead) {
     EXPECT_EQ(font.glyphs.size(), 2u);
 }
 
-// 65536 properties that all name one string of a mebibyte: read in a moment, not in minutes,
+// 65536 properties that all name one string of two mebibytes: read in a moment, not in minutes,
 // since no string is scanned more than once.
 TEST(FontLimits, APcfPropertiesTableIsReadInLinearTime) {
     std::string pcf;
@@ -417,7 +417,7 @@ TEST(FontLimits, APcfPropertiesTableIsReadInLinearTime) {
     const std::uint32_t count = 65536;
     std::string table(8 + count * 9 + 4, '\0');
     put_u32(table, 4, count);
-    const std::string strings = std::string(1u << 20, 'P') + '\0';
+    const std::string strings = std::string(2u << 20, 'P') + '\0';
     put_u32(table, 8 + count * 9, std::uint32_t(strings.size()));
     table += strings;
     // Its entry in the table of contents points past the end of the file, where it goes.
