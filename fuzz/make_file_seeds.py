@@ -130,6 +130,22 @@ def pcf_seeds():
     write('pcf', 'sheet.png', sheet)
     write('pcf', 'sheet-wide.png', png(97, 48, [[255] * 97 * 4] * 48))
     write('pcf', 'sheet-truncated.png', sheet[:len(sheet) // 2])
+    # A sheet of a font of any size: cells of the font's 3 x 5 box, 16 to a row, described in
+    # a text chunk right after the header.
+    rows = []
+    for y in range(7):
+        row = []
+        for x in range(65):
+            column, inner = divmod(x - 1, 4)
+            cell = 0 <= column < 3 and 1 <= y <= 5 and x >= 1 and inner < 3
+            lit = cell and GLYPHS['A!o'[column]][y - 1][inner:inner + 1] == '#'
+            row += [0, 0, 0, 255] if lit else [255, 255, 255, 255] if cell else [200, 200, 200, 255]
+        rows.append(row)
+    plain = png(65, 7, rows)
+    text = (b'LowLevelRenderer font\0box 3 5 0 0\nascent 5\ndescent 1\nglyph 33 2\nglyph 65 4\n'
+            b'glyph 111 4\nkerning 65 111 -1\n')
+    chunk = struct.pack('>I', len(text)) + b'tEXt' + text + struct.pack('>I', zlib.crc32(b'tEXt' + text))
+    write('pcf', 'font-sheet.png', plain[:33] + chunk + plain[33:])
 
 
 def golden_seeds():

@@ -123,8 +123,9 @@ grep -q "warning: 95 glyphs cropped to the cell; lit pixels lost: .*'g' (103) " 
 
 # --- Every built-in font out through BDF and the PNG sheet and back to its own picture. ---
 pictures() { grep '^    "' "$1"; }
-fonts=$("$font_export" --list)
-[ "$(echo "$fonts" | wc -l)" -eq 13 ] || fail "font-export --list does not name 13 fonts"
+fonts=$("$font_export" --list | head -13)
+[ "$("$font_export" --list | wc -l)" -eq 16 ] ||
+    fail "font-export --list does not name the 13 built-in fonts and the 3 bundled ones"
 for font in $fonts; do
     for format in bdf png; do
         "$font_export" "$font" "$work/$font.$format"
@@ -195,6 +196,28 @@ for format in cell font; do
     ! grep -q '^#define IMPORTED\|\\$' "$work/hostile-$format.cpp" ||
         fail "a directive or a line-splicing backslash reached the $format source"
 done
+
+# --- Fonts of any size out through BDF and the PNG sheet and back: the same tables. ---
+tables() { grep -v '^//' "$1"; }
+bundled=$(dirname "$font_import")/bundled_fonts/generated
+for font in font_sans_14 font_terminus_bold_24 font_sans_bold_56; do
+    "$font_export" --list | grep -qx "$font" || fail "font-export --list does not name $font"
+    for format in bdf png; do
+        "$font_export" "$font" "$work/$font.$format" || fail "$font could not be exported as $format"
+        "$font_import" "$work/$font.$format" --name "$font" --range 32-126,160-255,0x20AC \
+            -o "$work/$font-again-$format.cpp" 2>/dev/null
+        tables "$work/$font-again-$format.cpp" | cmp -s - <(tables "$bundled/$font.cpp") ||
+            fail "$font through $format does not come back as the build's $font.cpp"
+    done
+done
+for format in bdf png; do
+    "$font_export" "$dejavu" --size 16 "$work/dejavu.$format" ||
+        fail "DejaVu Sans at 16 pixels could not be exported as $format"
+    "$font_import" "$work/dejavu.$format" --name font_DejaVuSans -o "$work/dejavu-again-$format.cpp" 2>/dev/null
+    tables "$work/dejavu-again-$format.cpp" | cmp -s - <(tables "$work/dejavu.cpp") ||
+        fail "DejaVu Sans through $format does not come back as its direct import"
+done
+grep -q '^KERNING_PAIR "65 86 -' "$work/dejavu.bdf" || fail "the BDF of DejaVu Sans has no kerning for AV"
 
 "$font_import" --help | grep -q "usage: font-import" || fail "font-import --help"
 "$font_export" --help | grep -q "usage: font-export" || fail "font-export --help"
