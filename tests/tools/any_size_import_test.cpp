@@ -366,7 +366,7 @@ std::vector<RefusalCase> refusal_cases() {
         {"--size for a bitmap font", small_bdf("", {'A'}), 12,
          "--size is for TrueType and OpenType fonts; a bitmap font has its own size"},
         {"a glyph box of 256 rows", small_bdf("", {'A'}, "3 256 0 0"), 0,
-         "line 9: glyph \"cA\": BBX needs a width and height from 0 to 255 and two offsets"},
+         "line 9: glyph \"c65\": BBX needs a width and height from 0 to 255 and two offsets"},
         {"more than 65536 glyphs",
          small_bdf("", {}).replace(small_bdf("", {}).find("CHARS 0"), 7, "CHARS 65537"), 0,
          "line 5: CHARS needs a count from 0 to 65536"},
