@@ -13,10 +13,15 @@
 // Glyph encoding. Glyph i has a record of record_bits bits at bit i * record_bits of `records`:
 // the fields offset, width, height, left and top, each an unsigned number of the number of bits
 // given in `fields`, the most significant bit first; left and top are stored less left_min and
-// top_min. Its pixels are `height` rows of `width` bits each, lit bits set, from bit `offset`
-// of `bitmaps` on, the most significant bit of a byte first, rows and glyphs following each
-// other without padding. Both arrays end with four bytes to spare, which readers of 32-bit
-// words may touch.
+// top_min. Its pixels start at bit `offset` of `bitmaps` (the most significant bit of a byte
+// first), in one of two encodings, as the font's `encoding` says:
+// - rows: `height` rows of `width` bits each, lit bits set, rows and glyphs following each
+//   other without padding;
+// - runs: the box's pixels row after row as one sequence, written as pairs of a dark run of
+//   dark_bits bits and a lit run of lit_bits bits, until the pairs cover the box (the last
+//   pair may stop after its dark run). A run of the largest value followed by an empty run of
+//   the other kind continues into the next pair.
+// Both arrays end with four bytes to spare, which readers of 32-bit words may touch.
 #ifndef RENDERER_FONT_H
 #define RENDERER_FONT_H
 
@@ -38,6 +43,8 @@ struct FontKerningPair {
     std::uint16_t right;
     std::int16_t adjust;
 };
+
+enum class GlyphEncoding : std::uint8_t { rows, runs };
 
 // The widths in bits of the fields of a glyph record, in the order they are stored.
 struct FontRecordFields {
@@ -76,6 +83,9 @@ struct Font {
     std::uint8_t record_bits;
     std::int16_t left_min;
     std::int16_t top_min;
+    GlyphEncoding encoding;
+    std::uint8_t dark_bits;
+    std::uint8_t lit_bits;
 };
 
 // One glyph's box and advance, as draw_text places it (see the coordinates above).
@@ -150,6 +160,9 @@ constexpr Font cell_font(const FontTable& table, int ascent = 7) {
                 8,
                 {0, 0, 0, 0, 0},
                 0,
+                0,
+                0,
+                GlyphEncoding::rows,
                 0,
                 0};
 }

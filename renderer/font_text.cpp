@@ -43,6 +43,52 @@ std::uint32_t row_bits(const Font& font, const renderer_detail::GlyphRecord& gly
            << (32 - count);
 }
 
+// A glyph in the run encoding: runs cover the box row after row, and a lit run that reaches the
+// end of a row goes on at the start of the next one.
+void draw_runs(const Surface& window, const Font& font, const renderer_detail::GlyphRecord& record,
+               std::int64_t left, std::int64_t top, bool on) {
+    const std::uint32_t width = static_cast<std::uint32_t>(record.width);
+    const std::uint32_t total = width * static_cast<std::uint32_t>(record.height);
+    const unsigned dark_bits = font.dark_bits;
+    const unsigned lit_bits = font.lit_bits;
+    std::uint32_t bit = record.offset;
+    std::uint32_t position = 0;
+    std::uint32_t column = 0;
+    std::int64_t y = top;
+    for (;;) {
+        const std::uint32_t dark = renderer_detail::read_bits(font.bitmaps, bit, dark_bits);
+        bit += dark_bits;
+        position += dark;
+        if (position >= total) {
+            return;
+        }
+        column += dark;
+        while (column >= width) {
+            column -= width;
+            ++y;
+        }
+        if (y > window.bottom) {
+            return;
+        }
+        std::uint32_t lit = renderer_detail::read_bits(font.bitmaps, bit, lit_bits);
+        bit += lit_bits;
+        position += lit;
+        while (lit > 0) {
+            const std::uint32_t taken = lit < width - column ? lit : width - column;
+            renderer_detail::fill_row(window, left + column, left + column + taken - 1, y, on);
+            lit -= taken;
+            column += taken;
+            if (column == width) {
+                column = 0;
+                ++y;
+            }
+        }
+        if (position >= total) {
+            return;
+        }
+    }
+}
+
 void draw_glyph(const Surface& window, const Font& font, std::uint32_t glyph, std::int64_t pen,
                 int baseline, bool on) {
     renderer_detail::GlyphRecord record;
@@ -56,6 +102,10 @@ void draw_glyph(const Surface& window, const Font& font, std::uint32_t glyph, st
     // Rows and columns of the glyph that fall inside the window, if any.
     if (record.width == 0 || left > window.right || left + record.width <= window.left ||
         top > window.bottom || top + record.height <= window.top) {
+        return;
+    }
+    if (font.encoding == GlyphEncoding::runs) {
+        draw_runs(window, font, record, left, top, on);
         return;
     }
     const int first_row = top < window.top ? static_cast<int>(window.top - top) : 0;

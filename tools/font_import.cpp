@@ -23,6 +23,7 @@ namespace {
 const char* const usage =
     "usage: font-import INPUT [--name NAME] [-o FILE] [--size PX] [--range LIST]\n"
     "                   [--fallback CODEPOINT] [--no-kerning] [--format cell|font]\n"
+    "                   [--encoding rows|runs|smallest]\n"
     "                   [--baseline ROW] [--left COLUMN] [--crop]\n"
     "  writes a C++ source to standard output, or to FILE: `const FontTable NAME` (characters\n"
     "  32 to 127 in 6 x 8 cells, each glyph drawn as a picture) or `extern const Font NAME`\n"
@@ -42,6 +43,9 @@ const char* const usage =
     "  --format cell|font\n"
     "                   cell: a FontTable; font: a Font. The default is cell when every glyph\n"
     "                   in the range fits the 6 x 8 cell, and font otherwise\n"
+    "  --encoding rows|runs|smallest\n"
+    "                   a Font's pixels as rows of bits or as runs of dark and lit pixels;\n"
+    "                   smallest (the default) takes whichever is smaller for this font\n"
     "  The cell format only:\n"
     "  --baseline ROW   the cell row (0 to 7) of the capitals' lowest row (default 6, moved\n"
     "                   just enough for a font box of at most 8 rows to fit)\n"
@@ -61,6 +65,7 @@ struct Arguments {
     bool range_given = false;
     int fallback = '?';
     Format format = Format::unset;
+    font_files::EncodingChoice encoding = font_files::EncodingChoice::smallest;
 };
 
 bool parse_pixel_size(const std::string& text, int& size) {
@@ -108,7 +113,8 @@ bool parse_arguments(int argc, char** argv, Arguments& arguments, std::string& e
             arguments.reading.kerning = false;
         } else if (argument == "--name" || argument == "--output" || argument == "-o" ||
                    argument == "--baseline" || argument == "--left" || argument == "--size" ||
-                   argument == "--range" || argument == "--fallback" || argument == "--format") {
+                   argument == "--range" || argument == "--fallback" || argument == "--format" ||
+                   argument == "--encoding") {
             if (!has_value) {
                 error = argument + " needs a value";
                 return false;
@@ -139,6 +145,15 @@ bool parse_arguments(int argc, char** argv, Arguments& arguments, std::string& e
                     return false;
                 }
                 arguments.format = std::strcmp(value, "cell") == 0 ? Format::cell : Format::font;
+            } else if (argument == "--encoding") {
+                const std::string choice = value;
+                if (choice != "rows" && choice != "runs" && choice != "smallest") {
+                    error = "--encoding needs rows, runs or smallest";
+                    return false;
+                }
+                arguments.encoding = choice == "rows"   ? font_files::EncodingChoice::rows
+                                     : choice == "runs" ? font_files::EncodingChoice::runs
+                                                        : font_files::EncodingChoice::smallest;
             } else if (argument == "--name") {
                 arguments.name = value;
             } else if (argument == "--output" || argument == "-o") {
@@ -312,7 +327,7 @@ int import_font(const Arguments& arguments, const font_files::BitmapFont& font,
         return 2;
     }
     font_files::EncodedFont encoded;
-    if (!font_files::encode_font(font, arguments.fallback, encoded, error)) {
+    if (!font_files::encode_font(font, arguments.fallback, encoded, error, arguments.encoding)) {
         std::fprintf(stderr, "font-import: %s: %s\n", arguments.input.c_str(), error.c_str());
         return 2;
     }

@@ -85,6 +85,56 @@ TightGlyph tighten(const BitmapGlyph& glyph) {
     return tight;
 }
 
+// The runs of a glyph's pixels, dark first (possibly empty), alternating; the last is lit unless
+// the box ends dark.
+std::vector<int> pixel_runs(const std::vector<bool>& pixels) {
+    std::vector<int> runs{0};
+    bool lit = false;
+    for (const bool pixel : pixels) {
+        if (pixel != lit) {
+            runs.push_back(0);
+            lit = pixel;
+        }
+        ++runs.back();
+    }
+    return runs;
+}
+
+// Writes the runs as (dark, lit) pairs of the given widths; returns the bits taken. A run longer
+// than its field holds is continued by pairs with an empty run of the other kind.
+std::uint64_t put_runs(const std::vector<int>& runs, int dark_bits, int lit_bits,
+                       BitWriter* writer) {
+    const int dark_max = (1 << dark_bits) - 1;
+    const int lit_max = (1 << lit_bits) - 1;
+    std::uint64_t bits = 0;
+    const auto put = [&](int value, int count) {
+        bits += std::uint64_t(count);
+        if (writer != nullptr) {
+            writer->put(static_cast<std::uint32_t>(value), count);
+        }
+    };
+    for (std::size_t i = 0; i < runs.size(); i += 2) {
+        int dark = runs[i];
+        while (dark > dark_max) {
+            put(dark_max, dark_bits);
+            put(0, lit_bits);
+            dark -= dark_max;
+        }
+        put(dark, dark_bits);
+        if (i + 1 == runs.size()) {
+            break;
+        }
+        int lit = runs[i + 1];
+        while (lit > lit_max) {
+            put(lit_max, lit_bits);
+            put(0, dark_bits);
+            lit -= lit_max;
+        }
+        put(lit, lit_bits);
+    }
+    return bits;
+}
+
 std::string hex_array(const std::vector<std::uint8_t>& bytes) {
     std::string text;
     char cell[8];
@@ -112,15 +162,15 @@ Font EncodedFont::font() const {
 }
 
 std::size_t EncodedFont::flash_bytes() const {
-    // The Font on a 32-bit machine: six pointers, four 32-bit counts and 19 bytes of small
-    // fields, padded to a multiple of 4.
+    // The Font on a 32-bit machine: six pointers, four 32-bit counts and 23 bytes of small
+    // fields, padded to a multiple of 4 (as sizeof(Font) is on the Cortex-M4).
     constexpr std::size_t font_struct_bytes = 6 * 4 + 4 * 4 + 20;
     return bitmaps.size() + records.size() + advances.size() + ranges.size() * sizeof(FontRange) +
            kerning.size() * sizeof(FontKerningPair) + font_struct_bytes;
 }
 
 bool encode_font(const BitmapFont& font, int fallback_code, EncodedFont& encoded,
-                 std::string& error) {
+                 std::string& error, EncodingChoice encoding) {
     encoded = EncodedFont{};
     if (font.glyphs.empty()) {
         error = "the font has no glyphs";
@@ -167,6 +217,33 @@ bool encode_font(const BitmapFont& font, int fallback_code, EncodedFont& encoded
         encoded.codes.push_back(glyphs[i].code);
     }
 
+    // The run fields: the widths that make the runs of all glyphs shortest.
+    std::vector<std::vector<int>> runs;
+    std::uint64_t row_bits = 0;
+    for (const TightGlyph& glyph : glyphs) {
+        runs.push_back(glyph.width > 0 ? pixel_runs(glyph.pixels) : std::vector<int>{});
+        row_bits += std::uint64_t(glyph.width) * std::uint64_t(glyph.height);
+    }
+    int dark_bits = 1;
+    int lit_bits = 1;
+    std::uint64_t run_bits = std::numeric_limits<std::uint64_t>::max();
+    for (int dark = 1; dark <= 8; ++dark) {
+        for (int lit = 1; lit <= 8; ++lit) {
+            std::uint64_t bits = 0;
+            for (const std::vector<int>& glyph_runs : runs) {
+                bits += glyph_runs.empty() ? 0 : put_runs(glyph_runs, dark, lit, nullptr);
+            }
+            if (bits < run_bits) {
+                run_bits = bits;
+                dark_bits = dark;
+                lit_bits = lit;
+            }
+        }
+    }
+    const bool use_runs = encoding == EncodingChoice::runs ||
+                          (encoding == EncodingChoice::smallest && run_bits < row_bits);
+    const std::uint64_t total_bits = use_runs ? run_bits : row_bits;
+
     // Field widths: the largest value of each field decides its width.
     int left_min = 0;
     int top_min = 0;
@@ -174,7 +251,6 @@ bool encode_font(const BitmapFont& font, int fallback_code, EncodedFont& encoded
     int top_max = 0;
     int width_max = 0;
     int height_max = 0;
-    std::uint64_t total_bits = 0;
     bool first = true;
     for (const TightGlyph& glyph : glyphs) {
         if (glyph.width > 0) {
@@ -186,13 +262,15 @@ bool encode_font(const BitmapFont& font, int fallback_code, EncodedFont& encoded
         }
         width_max = std::max(width_max, glyph.width);
         height_max = std::max(height_max, glyph.height);
-        total_bits += std::uint64_t(glyph.width) * std::uint64_t(glyph.height);
     }
     if (total_bits > std::numeric_limits<std::uint32_t>::max()) {
         error = "the glyphs hold more pixels than a Font can address";
         return false;
     }
     Font& header = encoded.header;
+    header.encoding = use_runs ? GlyphEncoding::runs : GlyphEncoding::rows;
+    header.dark_bits = static_cast<std::uint8_t>(use_runs ? dark_bits : 0);
+    header.lit_bits = static_cast<std::uint8_t>(use_runs ? lit_bits : 0);
     header.fields.offset = static_cast<std::uint8_t>(bits_for(total_bits));
     header.fields.width = static_cast<std::uint8_t>(bits_for(std::uint64_t(width_max)));
     header.fields.height = static_cast<std::uint8_t>(bits_for(std::uint64_t(height_max)));
@@ -206,7 +284,8 @@ bool encode_font(const BitmapFont& font, int fallback_code, EncodedFont& encoded
 
     BitWriter records(encoded.records);
     BitWriter bitmaps(encoded.bitmaps);
-    for (const TightGlyph& glyph : glyphs) {
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const TightGlyph& glyph = glyphs[i];
         const bool empty = glyph.width == 0;
         records.put(static_cast<std::uint32_t>(bitmaps.bits()), header.fields.offset);
         records.put(static_cast<std::uint32_t>(glyph.width), header.fields.width);
@@ -215,8 +294,14 @@ bool encode_font(const BitmapFont& font, int fallback_code, EncodedFont& encoded
                     header.fields.left);
         records.put(empty ? 0u : static_cast<std::uint32_t>(glyph.top - top_min),
                     header.fields.top);
-        for (const bool lit : glyph.pixels) {
-            bitmaps.put(lit ? 1u : 0u, 1);
+        if (use_runs) {
+            if (!empty) {
+                put_runs(runs[i], dark_bits, lit_bits, &bitmaps);
+            }
+        } else {
+            for (const bool lit : glyph.pixels) {
+                bitmaps.put(lit ? 1u : 0u, 1);
+            }
         }
         encoded.advances.push_back(static_cast<std::uint8_t>(glyph.advance));
     }
@@ -335,6 +420,10 @@ std::string encoded_font_source(const EncodedFont& encoded, const std::string& n
     source += "    " + std::to_string(h.record_bits) + ",  // record bits\n";
     source += "    " + std::to_string(h.left_min) + ",  // least left\n";
     source += "    " + std::to_string(h.top_min) + ",  // least top\n";
+    source += std::string("    GlyphEncoding::") +
+              (h.encoding == GlyphEncoding::runs ? "runs" : "rows") + ",\n";
+    source += "    " + std::to_string(h.dark_bits) + ",  // bits of a dark run\n";
+    source += "    " + std::to_string(h.lit_bits) + ",  // bits of a lit run\n";
     source += "};\n";
     return source;
 }

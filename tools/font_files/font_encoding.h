@@ -36,8 +36,12 @@ struct EncodedFont {
 // the glyph boxes when both are 0; the line height is their sum. Returns false with a one-line
 // reason for a font that cannot be encoded (no glyphs, two glyphs for one code, a code above
 // U+10FFFF, a box or advance beyond the Font's fields, no glyph for the fallback).
+// encoding chooses how the pixels are written (renderer/font.h); smallest takes whichever of
+// the two gives the fewer bytes for this font.
+enum class EncodingChoice { rows, runs, smallest };
+
 bool encode_font(const BitmapFont& font, int fallback_code, EncodedFont& encoded,
-                 std::string& error);
+                 std::string& error, EncodingChoice encoding = EncodingChoice::smallest);
 
 // The whole source: the tables as constant arrays and `extern const Font NAME`, defined with
 // constant initialisation. description holds the lines of its opening comment, without "// ".
