@@ -43,7 +43,7 @@ struct BundledFont {
 
 const BundledFont bundled_fonts[] = {
     {"font_sans_14", &font_sans_14},
-    {"font_terminus_bold_24", &font_terminus_bold_24},
+    {"font_bold_24", &font_bold_24},
     {"font_sans_bold_56", &font_sans_bold_56},
 };
 

@@ -200,7 +200,7 @@ done
 # --- Fonts of any size out through BDF and the PNG sheet and back: the same tables. ---
 tables() { grep -v '^//' "$1"; }
 bundled=$(dirname "$font_import")/bundled_fonts/generated
-for font in font_sans_14 font_terminus_bold_24 font_sans_bold_56; do
+for font in font_sans_14 font_bold_24 font_sans_bold_56; do
     "$font_export" --list | grep -qx "$font" || fail "font-export --list does not name $font"
     for format in bdf png; do
         "$font_export" "$font" "$work/$font.$format" || fail "$font could not be exported as $format"
