@@ -14,7 +14,7 @@ extern const Font font_sans_14;
 // Bold text for headings, from Terminus Bold 24 (drawn for screens, every glyph 12 pixels
 // wide).
 extern const Font font_bold_24;
-// Large figures for readings and clocks, DejaVu Sans Bold at 56 pixels (digits 41 rows high).
+// Large figures for readings and clocks, DejaVu Sans Bold at 56 pixels (digits 41 to 43 rows high).
 extern const Font font_sans_bold_56;
 
 #endif  // TOOLS_BUNDLED_FONTS_BUNDLED_FONTS_H
