@@ -1,13 +1,16 @@
 #include "tools/font_files/font_sheet_png.h"
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Err.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <unordered_set>
 #include <vector>
@@ -168,9 +171,18 @@ bool font_sheet_png(const BitmapFont& font, const std::string& folder, std::stri
                 std::to_string(pair.adjust) + "\n";
     }
 
-    const std::string temporary = folder + "/.font-sheet-" + std::to_string(std::rand()) + ".png";
+    // A name of its own, so that exports into one folder at once never meet.
+    std::string pattern = folder + "/.font-sheet-XXXXXX.png";
+    const int descriptor = mkstemps(pattern.data(), 4);
+    if (descriptor < 0) {
+        error = "cannot create a file in \"" + folder + "\": " + std::strerror(errno);
+        return false;
+    }
+    close(descriptor);
+    const std::string temporary = pattern;
     std::string reason;
     if (!write_png_whole(temporary, image, reason)) {
+        std::remove(temporary.c_str());
         error = reason;
         return false;
     }
