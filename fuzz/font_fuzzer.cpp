@@ -1,7 +1,7 @@
 // libFuzzer target: a font file of any kind (BDF, PCF or a PNG sheet, gzip-compressed or not)
 // read through read_font, the one entry point of font-import, then placed in the 6 x 8 cell as
-// font-import places it. Built twice, as bdf_fuzzer and pcf_fuzzer, each with a corpus of its
-// own kind.
+// font-import places it, and encoded as a Font of any size and drawn. Built twice, as
+// bdf_fuzzer and pcf_fuzzer, each with a corpus of its own kind.
 //
 // A refused file must come with a one-line reason and leave the font empty. A read font must
 // hold at most 65536 glyphs, for Unicode code points, at most one each, with boxes within the
@@ -14,7 +14,11 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "renderer/font.h"
+#include "renderer/low_level_renderer.h"
+#include "tools/font_files/font_encoding.h"
 #include "tools/font_files/font_input.h"
 #include "tools/font_files/glyph_placement.h"
 #include "tools/font_files/limits.h"
@@ -108,6 +112,36 @@ void check_placement(const font_files::BitmapFont& font, bool crop) {
     }
 }
 
+// As font-import --format font: the glyphs of ASCII and Latin-1, encoded with the first as the
+// fallback, then drawn; draw_text must move the pen exactly as text_width measures.
+void check_encoding(const font_files::BitmapFont& font) {
+    font_files::BitmapFont selected = font;
+    selected.glyphs.clear();
+    for (const font_files::BitmapGlyph& glyph : font.glyphs) {
+        if ((glyph.code >= 32 && glyph.code <= 126) || (glyph.code >= 160 && glyph.code <= 255)) {
+            selected.glyphs.push_back(glyph);
+        }
+    }
+    if (selected.glyphs.empty()) {
+        return;
+    }
+    font_files::EncodedFont encoded;
+    std::string error;
+    if (!font_files::encode_font(selected, selected.glyphs.front().code, encoded, error)) {
+        if (!one_line(error)) {
+            fail("an encoding refused without a one-line reason");
+        }
+        return;
+    }
+    const Font drawn = encoded.font();
+    std::vector<std::uint8_t> bits(64 * 32 / 8);
+    LowLevelRenderer renderer(bits.data(), 64, 32);
+    const char* text = "Ag!o \xc3\xa4";
+    if (renderer.draw_text(-5, 12, text, drawn) + 5 != text_width(drawn, text)) {
+        fail("draw_text and text_width disagree");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -129,5 +163,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_font(font);
     check_placement(font, false);
     check_placement(font, true);
+    check_encoding(font);
     return 0;
 }

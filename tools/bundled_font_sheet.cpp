@@ -22,8 +22,7 @@ struct BundledFont {
 const BundledFont bundled[] = {
     {"font_sans_14", "DejaVu Sans at 14 px (fonts-dejavu-core), licence LICENSE.dejavu",
      &font_sans_14},
-    {"font_terminus_bold_24", "Terminus Bold 24 (xfonts-terminus), licence LICENSE.terminus",
-     &font_terminus_bold_24},
+    {"font_bold_24", "Terminus Bold 24 (xfonts-terminus), licence LICENSE.terminus", &font_bold_24},
     {"font_sans_bold_56", "DejaVu Sans Bold at 56 px (fonts-dejavu-core), licence LICENSE.dejavu",
      &font_sans_bold_56},
 };

@@ -15,7 +15,7 @@ const char* const usage =
     "usage: font-sheet OUTPUT.png\n"
     "  writes a picture of the thirteen built-in fonts: for each its name, its 96 glyphs\n"
     "  (characters 32 to 127) three times magnified, and a sample line at scale 1 and 2; then\n"
-    "  the bundled fonts (font_sans_14, font_terminus_bold_24, font_sans_bold_56), each with\n"
+    "  the bundled fonts (font_sans_14, font_bold_24, font_sans_bold_56), each with\n"
     "  its source, every glyph and a sample line\n";
 
 }  // namespace

@@ -124,6 +124,14 @@ INSTANTIATE_TEST_SUITE_P(
             {},
             'o',
             {"......", "......", "......", "......", "......", "###...", "#.#...", "###..."}},
+        // Seven rows of ascent and none below: the baseline stays on row 6, the box fills rows
+        // 0 to 6 and the row below the baseline stays empty.
+        PlacementCase{
+            "a 7-row box with no descent",
+            font("5 7 0 0", {glyph('I', "5 7 0 0", {"F8", "20", "20", "20", "20", "20", "F8"})}),
+            {},
+            'I',
+            {"#####.", "..#...", "..#...", "..#...", "..#...", "..#...", "#####.", "......"}},
         // Eight rows of ascent and none below: the baseline moves down to row 7.
         PlacementCase{
             "a box standing on the baseline",
@@ -239,6 +247,11 @@ INSTANTIATE_TEST_SUITE_P(
                   font("5 7 0 -1", {glyph('A', "3 3 0 0", {"E0", "A", "E0"})}),
                   {},
                   "line 16: glyph 'A' (65): bitmap row \"A\" is not 2 hex digits for a "
+                  "width of 3"},
+        FaultCase{"a row too long",
+                  font("5 7 0 -1", {glyph('A', "3 3 0 0", {"E0", "A000", "E0"})}),
+                  {},
+                  "line 16: glyph 'A' (65): bitmap row \"A000\" is not 2 hex digits for a "
                   "width of 3"},
         FaultCase{"more rows than the box",
                   font("5 7 0 -1", {glyph('A', "3 2 0 0", ring)}),

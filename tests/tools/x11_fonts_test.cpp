@@ -11,73 +11,10 @@
 
 #include "tests/tools/external_tools.h"
 #include "tests/tools/font_import_support.h"
+#include "tests/tools/plain_bdf.h"
 #include "tools/font_files/pcf_reader.h"
 
 namespace {
-
-struct PlainGlyph {
-    int advance = 0;
-    int width = 0;
-    int height = 0;
-    int x = 0;
-    int y = 0;
-    std::vector<std::string> rows;  // '#' lit, '.' not, top row first
-};
-
-struct PlainFont {
-    int box_width = 0;
-    int box_height = 0;
-    int box_x = 0;
-    int box_y = 0;
-    std::map<int, PlainGlyph> glyphs;  // every encoded glyph, by code
-};
-
-// As little BDF as the comparison needs: FONTBOUNDINGBOX, ENCODING, BBX and the BITMAP rows.
-PlainFont plain_parse(const std::string& bdf) {
-    PlainFont font;
-    std::istringstream lines(bdf);
-    std::string line;
-    int code = -1;
-    int advance = 0;
-    PlainGlyph glyph;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::string keyword;
-        words >> keyword;
-        if (keyword == "FONTBOUNDINGBOX") {
-            words >> font.box_width >> font.box_height >> font.box_x >> font.box_y;
-        } else if (keyword == "ENCODING") {
-            words >> code;
-        } else if (keyword == "DWIDTH") {
-            words >> advance;
-        } else if (keyword == "BBX") {
-            glyph = PlainGlyph{};
-            glyph.advance = advance;
-            words >> glyph.width >> glyph.height >> glyph.x >> glyph.y;
-        } else if (keyword == "BITMAP") {
-            for (int row = 0; row < glyph.height && std::getline(lines, line); ++row) {
-                const unsigned long bits = std::stoul(line, nullptr, 16);
-                const int bit_count = int(line.size()) * 4;
-                std::string pixels;
-                for (int column = 0; column < glyph.width; ++column) {
-                    pixels += (bits >> (bit_count - 1 - column)) & 1u ? '#' : '.';
-                }
-                glyph.rows.push_back(pixels);
-            }
-            if (code >= 0) {
-                font.glyphs[code] = glyph;
-            }
-        }
-    }
-    return font;
-}
-
-PlainFont plain_font_of(const std::string& name) {
-    const std::string bdf = pcf2bdf(x11_misc_fonts + name + ".pcf.gz");
-    EXPECT_FALSE(bdf.empty()) << "pcf2bdf could not read " << name
-                              << " (make test installs pcf2bdf and xfonts-base)";
-    return plain_parse(bdf);
-}
 
 ImportResult import_x11_font(const std::string& name, const font_files::PlacementOptions& options) {
     const std::string bytes = file_contents(x11_misc_fonts + name + ".pcf.gz");

@@ -1,5 +1,6 @@
 #include "tools/font_files/bdf_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
@@ -165,6 +166,20 @@ class Reader {
                 }
             } else if (keyword == "COPYRIGHT") {
                 font_.copyright = quoted_value(line, keyword);
+            } else if (keyword == "KERNING_PAIR") {
+                // Our own property, which font-export writes: "LEFT RIGHT ADJUST" in code points.
+                const std::string value = quoted_value(line, keyword);
+                const std::vector<std::string_view> pair = split_words(value);
+                KerningPair kerning;
+                if (pair.size() != 3 || !parse_int(pair[0], 0, last_code_point, kerning.left) ||
+                    !parse_int(pair[1], 0, last_code_point, kerning.right) ||
+                    !parse_int(pair[2], -far_advance, far_advance, kerning.adjust)) {
+                    return fail("KERNING_PAIR needs two code points and an adjustment");
+                }
+                if (font_.kerning.size() >= std::size_t(max_glyphs) * 16) {
+                    return fail("more kerning pairs than " + std::to_string(max_glyphs * 16));
+                }
+                font_.kerning.push_back(kerning);
             } else if (keyword == "FONT") {
                 font_name_ = quoted_value(line, keyword);
             } else if (keyword == "CHARSET_REGISTRY") {
@@ -242,6 +257,15 @@ class Reader {
             }
         }
         font_.encoding = registry_.empty() ? "" : registry_ + "-" + encoding_;
+        std::stable_sort(font_.kerning.begin(), font_.kerning.end(),
+                         [](const KerningPair& a, const KerningPair& b) {
+                             return a.left != b.left ? a.left < b.left : a.right < b.right;
+                         });
+        font_.kerning.erase(std::unique(font_.kerning.begin(), font_.kerning.end(),
+                                        [](const KerningPair& a, const KerningPair& b) {
+                                            return a.left == b.left && a.right == b.right;
+                                        }),
+                            font_.kerning.end());
     }
 
     bool read_glyph(const std::string& name) {

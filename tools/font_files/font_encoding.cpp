@@ -423,26 +423,28 @@ bool encode_font(const BitmapFont& font, int fallback_code, EncodedFont& encoded
 std::string encoded_font_source(const EncodedFont& encoded, const std::string& name,
                                 const std::vector<std::string>& description) {
     const Font& h = encoded.header;
+    // The tables' names are built on the font's, and never hold a double underscore (font_x_).
+    const std::string prefix = name.back() == '_' ? name : name + "_";
     std::string source;
     for (const std::string& line : description) {
         source += "// " + line + "\n";
     }
     source += "#include <cstdint>\n\n#include \"renderer/font.h\"\n\n";
     source += "extern const Font " + name + ";\n\nnamespace {\n\n";
-    source += "constexpr std::uint8_t " + name + "_bitmaps[] = {\n" + hex_array(encoded.bitmaps) +
+    source += "constexpr std::uint8_t " + prefix + "bitmaps[] = {\n" + hex_array(encoded.bitmaps) +
               "};\n\n";
-    source += "constexpr std::uint8_t " + name + "_records[] = {\n" + hex_array(encoded.records) +
+    source += "constexpr std::uint8_t " + prefix + "records[] = {\n" + hex_array(encoded.records) +
               "};\n\n";
-    source += "constexpr std::uint8_t " + name + "_advances[] = {\n" + hex_array(encoded.advances) +
-              "};\n\n";
-    source += "constexpr FontRange " + name + "_ranges[] = {\n";
+    source += "constexpr std::uint8_t " + prefix + "advances[] = {\n" +
+              hex_array(encoded.advances) + "};\n\n";
+    source += "constexpr FontRange " + prefix + "ranges[] = {\n";
     for (const FontRange& range : encoded.ranges) {
         source += "    {" + std::to_string(range.first) + ", " + std::to_string(range.count) +
                   ", " + std::to_string(range.glyph) + "},\n";
     }
     source += "};\n\n";
     if (!encoded.kerning.empty()) {
-        source += "constexpr FontKerningPair " + name + "_kerning[] = {\n";
+        source += "constexpr FontKerningPair " + prefix + "kerning[] = {\n";
         for (const FontKerningPair& pair : encoded.kerning) {
             source += "    {" + std::to_string(pair.left) + ", " + std::to_string(pair.right) +
                       ", " + std::to_string(pair.adjust) + "},\n";
@@ -452,10 +454,10 @@ std::string encoded_font_source(const EncodedFont& encoded, const std::string& n
     source += "}  // namespace\n\n";
     source += "constexpr Font " + name + " = {\n";
     for (const char* table : {"bitmaps", "records", "advances", "ranges"}) {
-        source += "    " + name + "_" + table + ",\n";
+        source += "    " + prefix + table + ",\n";
     }
     source +=
-        "    " + (encoded.kerning.empty() ? std::string("nullptr") : name + "_kerning") + ",\n";
+        "    " + (encoded.kerning.empty() ? std::string("nullptr") : prefix + "kerning") + ",\n";
     const auto number = [&](long value, const char* comment) {
         source += "    " + std::to_string(value) + ",  // " + comment + "\n";
     };

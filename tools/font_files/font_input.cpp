@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "tools/font_files/bdf_reader.h"
+#include "tools/font_files/font_sheet_png.h"
 #include "tools/font_files/limits.h"
 #include "tools/font_files/pcf_reader.h"
 #include "tools/font_files/png_sheet.h"
@@ -87,6 +88,10 @@ bool read_bitmap_font(std::string_view bytes, BitmapFont& font, std::string& kin
     if (starts_with(bytes, std::string_view("\1fcp", 4))) {
         kind = compressed + "PCF";
         return read_pcf(bytes, font, error) && map_to_unicode(font, error);
+    }
+    if (starts_with(bytes, "\x89PNG") && is_font_sheet_png(bytes)) {
+        kind = compressed + "PNG font sheet";
+        return read_font_sheet_png(bytes, font, error);
     }
     if (starts_with(bytes, "\x89PNG")) {
         kind = compressed + "PNG sheet";

@@ -104,6 +104,19 @@ bool map_to_unicode(BitmapFont& font, std::string& error) {
         mapped.push_back(std::move(glyph));
     }
     font.glyphs = std::move(mapped);
+    std::vector<KerningPair> kerning;
+    for (KerningPair pair : font.kerning) {
+        pair.left = pair.left < 256 ? converter.convert(static_cast<unsigned char>(pair.left)) : -1;
+        pair.right =
+            pair.right < 256 ? converter.convert(static_cast<unsigned char>(pair.right)) : -1;
+        if (pair.left >= 0 && pair.right >= 0) {
+            kerning.push_back(pair);
+        }
+    }
+    std::sort(kerning.begin(), kerning.end(), [](const KerningPair& a, const KerningPair& b) {
+        return a.left != b.left ? a.left < b.left : a.right < b.right;
+    });
+    font.kerning = std::move(kerning);
     return true;
 }
 
