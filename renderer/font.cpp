@@ -60,30 +60,10 @@ std::uint32_t decode_utf8(const char*& text, const char* end) {
 }
 
 std::uint32_t font_glyph_index(const Font& font, std::uint32_t code_point) {
-    if (font.cell_table != nullptr) {
-        return code_point >= 32 && code_point <= 127 ? code_point - 32 : font.fallback_glyph;
-    }
-    // The last range that starts at or before the code point.
-    const FontRange* range = font.ranges;
-    std::uint32_t count = font.range_count;
-    while (count > 1) {
-        const std::uint32_t half = count / 2;
-        if (range[half].first <= code_point) {
-            range += half;
-            count -= half;
-        } else {
-            count = half;
-        }
-    }
-    // Below the first range the difference wraps around to a large number.
-    const std::uint32_t step = code_point - range->first;
-    return count == 1 && step < range->count ? range->glyph + step : font.fallback_glyph;
+    return renderer_detail::range_glyph(font, code_point);
 }
 
 GlyphBox font_glyph_box(const Font& font, std::uint32_t glyph) {
-    if (font.cell_table != nullptr) {
-        return GlyphBox{0, 1 - font.ascent, 6, 8, 6};
-    }
     const renderer_detail::GlyphRecord record = renderer_detail::glyph_record(font, glyph);
     return GlyphBox{record.left, record.top, record.width, record.height,
                     glyph_advance(font, glyph)};
@@ -111,13 +91,26 @@ int font_kerning(const Font& font, std::uint32_t left, std::uint32_t right) {
 
 namespace {
 
+// Text is mostly ASCII: its bytes skip the decoder's call, and whether the font has kerning
+// is decided once for the whole text.
 std::int64_t measure(const Font& font, const char* text, const char* end) {
     std::int64_t width = 0;
+    const bool kerned = font.kerning_count != 0;
     std::uint32_t previous = no_glyph;
     while (text != end && *text != '\0') {
-        const std::uint32_t glyph = font_glyph_index(font, decode_utf8(text, end));
-        width += glyph_advance(font, glyph) + pair_kerning(font, previous, glyph);
-        previous = glyph;
+        const unsigned byte = static_cast<unsigned char>(*text);
+        std::uint32_t code = byte;
+        if (byte < 0x80u) {
+            ++text;
+        } else {
+            code = decode_utf8(text, end);
+        }
+        const std::uint32_t glyph = renderer_detail::range_glyph(font, code);
+        width += font.advances[glyph];
+        if (kerned) {
+            width += pair_kerning(font, previous, glyph);
+            previous = glyph;
+        }
     }
     return width;
 }

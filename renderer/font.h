@@ -1,7 +1,7 @@
 // Fonts of any size: proportional glyphs up to 255 x 255 pixels for sparse sets of Unicode code
 // points, as constant data that LowLevelRenderer::draw_text walks, and the measuring of text.
 //
-// A Font is written by font-import (or built from a 6 x 8 FontTable by cell_font); its tables
+// A Font is written by font-import (the built-in 6 x 8 fonts have one each, below); its tables
 // are read-only arrays and the struct itself is an aggregate of pointers and numbers, so a
 // `const Font` defined at namespace scope sits in flash and runs no constructor at start-up.
 //
@@ -14,27 +14,27 @@
 // the fields offset, width, height, left and top, each an unsigned number of the number of bits
 // given in `fields`, the most significant bit first; left and top are stored less left_min and
 // top_min. Its pixels start at bit `offset` of `bitmaps` (the most significant bit of a byte
-// first), in one of two encodings, as the font's `encoding` says:
-// - rows: `height` rows of `width` bits each, lit bits set, rows and glyphs following each
-//   other without padding;
+// first), in one of three encodings, as the font's `encoding` says:
+// - rows: `height` rows of `width` bits each, lit bits set;
+// - repeated_rows: the same, but every row after the first begins with one bit, set when the
+//   row repeats the one above it, which then takes no more bits;
 // - runs: the box's pixels row after row as one sequence, written as pairs of a dark run of
 //   dark_bits bits and a lit run of lit_bits bits, until the pairs cover the box (the last
 //   pair may stop after its dark run). A run of the largest value followed by an empty run of
 //   the other kind continues into the next pair.
-// Both arrays end with four bytes to spare, which readers of 32-bit words may touch.
+// Rows and glyphs follow each other without padding. Both arrays end with three bytes to spare,
+// which readers of 32-bit words may touch.
 #ifndef RENDERER_FONT_H
 #define RENDERER_FONT_H
 
 #include <cstddef>
 #include <cstdint>
 
-#include "renderer/fonts.h"
-
 // Code points first .. first + count - 1 are glyphs glyph .. glyph + count - 1.
 struct FontRange {
     std::uint32_t first;
-    std::uint32_t count;
-    std::uint32_t glyph;
+    std::uint16_t count;
+    std::uint16_t glyph;
 };
 
 // When glyph right follows glyph left, the pen moves by adjust pixels more (fewer if negative).
@@ -44,7 +44,7 @@ struct FontKerningPair {
     std::int16_t adjust;
 };
 
-enum class GlyphEncoding : std::uint8_t { rows, runs };
+enum class GlyphEncoding : std::uint8_t { rows, repeated_rows, runs };
 
 // The widths in bits of the fields of a glyph record, in the order they are stored.
 struct FontRecordFields {
@@ -66,23 +66,19 @@ struct Font {
     const FontRange* ranges;
     // Sorted by left, then right; nullptr when kerning_count is 0.
     const FontKerningPair* kerning;
-    // Set for the 6 x 8 fonts made by cell_font: the glyphs are the table's columns, every
-    // advance is 6 and the fields above are unused.
-    const FontTable* cell_table;
-    std::uint32_t glyph_count;
-    std::uint32_t range_count;
-    std::uint32_t kerning_count;
+    std::uint16_t range_count;
+    std::uint16_t kerning_count;
     // The glyph drawn for a code point the font lacks and for malformed UTF-8.
-    std::uint32_t fallback_glyph;
+    std::uint16_t fallback_glyph;
     // Rows above the baseline, the baseline row included; rows below it; and the distance from
     // one baseline to the next.
     std::int16_t ascent;
     std::int16_t descent;
     std::int16_t line_height;
-    FontRecordFields fields;
-    std::uint8_t record_bits;
     std::int16_t left_min;
     std::int16_t top_min;
+    FontRecordFields fields;
+    std::uint8_t record_bits;
     GlyphEncoding encoding;
     std::uint8_t dark_bits;
     std::uint8_t lit_bits;
@@ -141,33 +137,10 @@ struct TextBoxFit {
 // as many as fit with their ascent and descent inside the box.
 TextBoxFit fit_text_box(const Font& font, const char* utf8, int width, int height);
 
-// A 6 x 8 FontTable as a Font: the same glyphs for the characters 32 to 127, the fallback '?',
-// every advance 6, the baseline on the bottom row of the table's 'H' (the ascent given here,
-// row 6 when H has no pixels), line height 8.
-constexpr Font cell_font(const FontTable& table, int ascent = 7) {
-    return Font{nullptr,
-                nullptr,
-                nullptr,
-                nullptr,
-                nullptr,
-                &table,
-                96,
-                0,
-                0,
-                '?' - 32,
-                static_cast<std::int16_t>(ascent),
-                static_cast<std::int16_t>(8 - ascent),
-                8,
-                {0, 0, 0, 0, 0},
-                0,
-                0,
-                0,
-                GlyphEncoding::rows,
-                0,
-                0};
-}
-
-// The built-in fonts as Font values, defined beside their tables.
+// The built-in fonts as Font values, defined beside their tables (renderer/detail/glyph_sheet.h
+// makes them, and the same for every 6 x 8 font font-import writes): the same glyphs for the
+// characters 32 to 127, the fallback '?', every advance 6, the baseline on the bottom row of
+// the font's 'H' (row 6 when H has no pixels), line height 8.
 extern const Font font_5x5_text;
 extern const Font font_7linedigital_text;
 extern const Font font_BMplain_text;

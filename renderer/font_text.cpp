@@ -1,5 +1,5 @@
-// Text in Fonts: each glyph is cut once to the visible window by its box, and every run of lit
-// pixels in a row of it is written as one span.
+// Text in Fonts: each glyph is tested once against the visible window by its box, and each of
+// its rows reaches the buffer as words of pixels through the spans' fill_row_bits.
 #include <cstdint>
 
 #include "renderer/detail/font_tables.h"
@@ -14,92 +14,103 @@ using renderer_detail::Surface;
 
 namespace {
 
-unsigned leading_zeros(std::uint32_t word) {
-#if defined(__GNUC__)
-    return static_cast<unsigned>(__builtin_clz(word));
-#else
-    unsigned count = 0;
-    for (; !(word & 0x80000000u); word <<= 1) {
-        ++count;
-    }
-    return count;
-#endif
-}
+// Lit runs, gathered into words of 32 columns that are written once a run moves past them.
+class RunWriter {
+  public:
+    RunWriter(const Surface& window, int left, int y, int width, bool on)
+        : window_(window), left_(left), width_(width), on_(on), y_(y) {}
 
-// `count` (1 to 24) pixels of a glyph row from column `column` on, as the top bits of a word.
-std::uint32_t row_bits(const Font& font, const renderer_detail::GlyphRecord& glyph,
-                       std::uint32_t row_bit, int row, int column, unsigned count) {
-    if (font.cell_table != nullptr) {
-        // The table holds columns, bit j for row j: gathered into a row.
-        const std::uint8_t* const columns = (*font.cell_table)[glyph.offset];
-        std::uint32_t bits = 0;
-        for (int i = 0; i < 6; ++i) {
-            bits |= ((columns[i] >> row) & 1u) << (31 - i);
+    void skip(std::uint32_t count) {
+        column_ += static_cast<int>(count);
+        if (column_ >= width_) {
+            y_ += column_ / width_;
+            column_ %= width_;
         }
-        return bits;
     }
-    return renderer_detail::read_bits(font.bitmaps, row_bit + static_cast<std::uint32_t>(column),
-                                      count)
-           << (32 - count);
-}
 
-// A glyph in the run encoding: runs cover the box row after row, and a lit run that reaches the
-// end of a row goes on at the start of the next one.
-void draw_runs(const Surface& window, const Font& font, const renderer_detail::GlyphRecord& record,
-               std::int64_t left, std::int64_t top, bool on) {
-    const std::uint32_t width = static_cast<std::uint32_t>(record.width);
-    const std::uint32_t total = width * static_cast<std::uint32_t>(record.height);
+    void light(std::uint32_t count) {
+        while (count > 0) {
+            const int block = column_ & ~31;
+            if (block != word_block_ || y_ != word_y_) {
+                flush();
+                word_block_ = block;
+                word_y_ = y_;
+            }
+            const int block_end = block + 32 < width_ ? block + 32 : width_;
+            const int room = block_end - column_;
+            const int taken = static_cast<int>(count) < room ? static_cast<int>(count) : room;
+            word_ |= (~std::uint32_t{0} << (32 - taken)) >> (column_ - block);
+            column_ += taken;
+            count -= static_cast<std::uint32_t>(taken);
+            if (column_ == width_) {
+                column_ = 0;
+                ++y_;
+            }
+        }
+    }
+
+    bool below_window() const { return y_ > window_.bottom; }
+
+    void flush() {
+        if (word_ != 0) {
+            const int remaining = width_ - word_block_;
+            renderer_detail::fill_row_bits(window_, left_ + word_block_, word_y_, word_,
+                                           static_cast<unsigned>(remaining < 32 ? remaining : 32),
+                                           on_);
+            word_ = 0;
+        }
+    }
+
+  private:
+    const Surface& window_;
+    int left_;
+    int width_;
+    bool on_;
+    int y_;
+    int column_ = 0;
+    std::uint32_t word_ = 0;
+    int word_block_ = 0;
+    int word_y_ = 0;
+};
+
+void draw_runs(const Surface& window, const Font& font, const renderer_detail::GlyphRecord& glyph,
+               int left, int top, bool on) {
+    const std::uint32_t total =
+        static_cast<std::uint32_t>(glyph.width) * static_cast<std::uint32_t>(glyph.height);
     const unsigned dark_bits = font.dark_bits;
     const unsigned lit_bits = font.lit_bits;
-    std::uint32_t bit = record.offset;
+    std::uint32_t bit = glyph.offset;
     std::uint32_t position = 0;
-    std::uint32_t column = 0;
-    std::int64_t y = top;
+    RunWriter writer(window, left, top, glyph.width, on);
     for (;;) {
         const std::uint32_t dark = renderer_detail::read_bits(font.bitmaps, bit, dark_bits);
         bit += dark_bits;
         position += dark;
         if (position >= total) {
-            return;
+            break;
         }
-        column += dark;
-        while (column >= width) {
-            column -= width;
-            ++y;
+        writer.skip(dark);
+        if (writer.below_window()) {
+            break;
         }
-        if (y > window.bottom) {
-            return;
-        }
-        std::uint32_t lit = renderer_detail::read_bits(font.bitmaps, bit, lit_bits);
+        const std::uint32_t lit = renderer_detail::read_bits(font.bitmaps, bit, lit_bits);
         bit += lit_bits;
         position += lit;
-        while (lit > 0) {
-            const std::uint32_t taken = lit < width - column ? lit : width - column;
-            renderer_detail::fill_row(window, left + column, left + column + taken - 1, y, on);
-            lit -= taken;
-            column += taken;
-            if (column == width) {
-                column = 0;
-                ++y;
-            }
-        }
+        writer.light(lit);
         if (position >= total) {
-            return;
+            break;
         }
     }
+    writer.flush();
 }
 
-void draw_glyph(const Surface& window, const Font& font, std::uint32_t glyph, std::int64_t pen,
-                int baseline, bool on) {
-    renderer_detail::GlyphRecord record;
-    if (font.cell_table != nullptr) {
-        record = {glyph, 6, 8, 0, 1 - font.ascent};
-    } else {
-        record = renderer_detail::glyph_record(font, glyph);
-    }
-    const std::int64_t left = pen + record.left;
-    const std::int64_t top = std::int64_t{baseline} + record.top;
-    // Rows and columns of the glyph that fall inside the window, if any.
+// The pen and the baseline are within a quarter of the int range of 0 here (draw_text_until
+// sees to that), so the glyph's box, at most 32768 + 255 pixels from them, is in ints.
+void draw_glyph(const Surface& window, const Font& font, std::uint32_t glyph, int pen, int baseline,
+                bool on) {
+    const renderer_detail::GlyphRecord record = renderer_detail::glyph_record(font, glyph);
+    const int left = pen + record.left;
+    const int top = baseline + record.top;
     if (record.width == 0 || left > window.right || left + record.width <= window.left ||
         top > window.bottom || top + record.height <= window.top) {
         return;
@@ -108,47 +119,38 @@ void draw_glyph(const Surface& window, const Font& font, std::uint32_t glyph, st
         draw_runs(window, font, record, left, top, on);
         return;
     }
-    const int first_row = top < window.top ? static_cast<int>(window.top - top) : 0;
-    const int last_row = top + record.height - 1 > window.bottom
-                             ? static_cast<int>(window.bottom - top)
-                             : record.height - 1;
-    const std::uint32_t width = static_cast<std::uint32_t>(record.width);
-    std::uint32_t row_bit = record.offset + static_cast<std::uint32_t>(first_row) * width;
-    for (int row = first_row; row <= last_row; ++row, row_bit += width) {
-        const std::int64_t y = top + row;
-        // A run may go on from one piece of the row into the next; it is written once it ends.
-        int run_start = -1;
-        for (int column = 0; column < record.width;) {
-            const unsigned count = width - static_cast<unsigned>(column) < 24
-                                       ? width - static_cast<unsigned>(column)
-                                       : 24u;
-            std::uint32_t bits = row_bits(font, record, row_bit, row, column, count);
-            const int piece_end = column + static_cast<int>(count);
-            while (column < piece_end) {
-                if (run_start < 0) {
-                    if (bits == 0) {
-                        column = piece_end;
-                        break;
-                    }
-                    const unsigned dark = leading_zeros(bits);
-                    bits <<= dark;
-                    column += static_cast<int>(dark);
-                    run_start = column;
-                } else {
-                    // The bits past the piece are clear, so the run stops at its end at most.
-                    const unsigned lit = leading_zeros(~bits);
-                    bits <<= lit;
-                    column += static_cast<int>(lit);
-                    if (column < piece_end) {
-                        renderer_detail::fill_row(window, left + run_start, left + column - 1, y,
-                                                  on);
-                        run_start = -1;
-                    }
-                }
-            }
+    // A glyph wholly inside the window, as nearly every one is, has its rows written with no
+    // cutting, one buffer row apart.
+    const bool inside = left >= window.left && left + record.width - 1 <= window.right &&
+                        top >= window.top && top + record.height - 1 <= window.bottom;
+    const int last_row =
+        top + record.height - 1 > window.bottom ? window.bottom - top : record.height - 1;
+    const unsigned width = static_cast<unsigned>(record.width);
+    const bool repeats = font.encoding == GlyphEncoding::repeated_rows;
+    std::uint32_t bit = record.offset;
+    std::uint32_t row_start = bit;  // where the pixels of the row being drawn begin
+    std::size_t target = inside ? renderer_detail::bit_of(window, left, top) : 0;
+    for (int row = 0; row <= last_row; ++row, target += static_cast<std::size_t>(window.width)) {
+        if (!repeats || row == 0 || renderer_detail::read_bits(font.bitmaps, bit++, 1) == 0) {
+            row_start = bit;
+            bit += width;
         }
-        if (run_start >= 0) {
-            renderer_detail::fill_row(window, left + run_start, left + record.width - 1, y, on);
+        if (top + row < window.top) {
+            continue;
+        }
+        for (unsigned column = 0; column < width; column += 24) {
+            const unsigned count = width - column < 24 ? width - column : 24;
+            const std::uint32_t bits =
+                renderer_detail::read_bits(font.bitmaps, row_start + column, count) << (32 - count);
+            if (bits == 0) {
+                continue;
+            }
+            if (inside) {
+                renderer_detail::put_row_bits(window.bytes, target + column, bits, count, on);
+            } else {
+                renderer_detail::fill_row_bits(window, left + static_cast<int>(column), top + row,
+                                               bits, count, on);
+            }
         }
     }
 }
@@ -157,14 +159,17 @@ void draw_glyph(const Surface& window, const Font& font, std::uint32_t glyph, st
 
 int LowLevelRenderer::draw_text_until(int x, int y, const char* utf8, const char* end,
                                       const Font& font, bool on) {
+    // Pens and baselines this far away put no glyph in any buffer.
+    constexpr int far = 1 << 29;
     const Surface window = surface();
+    const bool visible = !window.empty() && y > -far && y < far;
     std::int64_t pen = x;
     std::uint32_t previous = no_glyph;
     while (utf8 != end && *utf8 != '\0') {
         const std::uint32_t glyph = font_glyph_index(font, decode_utf8(utf8, end));
         pen += pair_kerning(font, previous, glyph);
-        if (!window.empty()) {
-            draw_glyph(window, font, glyph, pen, y, on);
+        if (visible && pen > -far && pen < far) {
+            draw_glyph(window, font, glyph, static_cast<int>(pen), y, on);
         }
         pen += glyph_advance(font, glyph);
         previous = glyph;

@@ -31,7 +31,8 @@ packages_for() {
         package) echo cmake make g++ pkg-config ;;
         bench) echo cmake make g++ pkg-config libsfml-dev libx11-dev libgif-dev libbenchmark-dev xvfb xauth python3 libfreetype-dev xfonts-terminus fonts-dejavu-core ;;
         fuzz) echo cmake make clang "$(clang_fuzzer_runtime)" libsfml-dev zlib1g-dev libfreetype-dev fonts-dejavu-core ;;
-        firmware) echo gcc-arm-none-eabi libstdc++-arm-none-eabi-newlib binutils-arm-none-eabi qemu-system-arm ;;
+        # The device's text battery and bench draw fonts imported from xfonts-75dpi.
+        firmware) echo gcc-arm-none-eabi libstdc++-arm-none-eabi-newlib binutils-arm-none-eabi qemu-system-arm xfonts-75dpi ;;
         # The browser build and its test: puppeteer-core comes from npm (tests/web), the browser
         # it drives from Debian. A node that brings its own npm (as NodeSource's does) conflicts
         # with Debian's npm package, so that is wanted only when there is no npm yet.

@@ -23,7 +23,7 @@ namespace {
 const char* const usage =
     "usage: font-import INPUT [--name NAME] [-o FILE] [--size PX] [--range LIST]\n"
     "                   [--fallback CODEPOINT] [--no-kerning] [--format cell|font]\n"
-    "                   [--encoding rows|runs|smallest]\n"
+    "                   [--encoding rows|repeated_rows|runs|smallest]\n"
     "                   [--baseline ROW] [--left COLUMN] [--crop]\n"
     "  writes a C++ source to standard output, or to FILE: `const FontTable NAME` (characters\n"
     "  32 to 127 in 6 x 8 cells, each glyph drawn as a picture) or `extern const Font NAME`\n"
@@ -43,9 +43,10 @@ const char* const usage =
     "  --format cell|font\n"
     "                   cell: a FontTable; font: a Font. The default is cell when every glyph\n"
     "                   in the range fits the 6 x 8 cell, and font otherwise\n"
-    "  --encoding rows|runs|smallest\n"
-    "                   a Font's pixels as rows of bits or as runs of dark and lit pixels;\n"
-    "                   smallest (the default) takes whichever is smaller for this font\n"
+    "  --encoding rows|repeated_rows|runs|smallest\n"
+    "                   a Font's pixels as rows of bits, rows that may repeat the one above,\n"
+    "                   or runs of dark and lit pixels; smallest (the default) takes whichever\n"
+    "                   is smallest for this font\n"
     "  The cell format only:\n"
     "  --baseline ROW   the cell row (0 to 7) of the capitals' lowest row (default 6, moved\n"
     "                   just enough for a font box of at most 8 rows to fit)\n"
@@ -147,11 +148,14 @@ bool parse_arguments(int argc, char** argv, Arguments& arguments, std::string& e
                 arguments.format = std::strcmp(value, "cell") == 0 ? Format::cell : Format::font;
             } else if (argument == "--encoding") {
                 const std::string choice = value;
-                if (choice != "rows" && choice != "runs" && choice != "smallest") {
-                    error = "--encoding needs rows, runs or smallest";
+                if (choice != "rows" && choice != "repeated_rows" && choice != "runs" &&
+                    choice != "smallest") {
+                    error = "--encoding needs rows, repeated_rows, runs or smallest";
                     return false;
                 }
-                arguments.encoding = choice == "rows"   ? font_files::EncodingChoice::rows
+                arguments.encoding = choice == "rows" ? font_files::EncodingChoice::rows
+                                     : choice == "repeated_rows"
+                                         ? font_files::EncodingChoice::repeated_rows
                                      : choice == "runs" ? font_files::EncodingChoice::runs
                                                         : font_files::EncodingChoice::smallest;
             } else if (argument == "--name") {

@@ -22,10 +22,12 @@
 #include "renderer/font_registry.h"
 #include "renderer/low_level_renderer.h"
 
-#if defined(RENDER_BATTERY_IMPORTED_FONTS)
+#if defined(DEVICE_IMPORTED_FONTS)
 // Imported during the build (tests/device/CMakeLists.txt).
 extern const Font font_helvetica_14;
+extern const Font font_helvetica_14_rows;
 extern const Font font_helvetica_bold_24;
+extern const Font font_helvetica_bold_24_runs;
 extern const Font font_sans_bold_56;
 #endif
 
@@ -37,12 +39,17 @@ struct NamedFont {
 };
 
 // The Fonts of the text sweep: built-in ones as Fonts, and imported ones of any size in both
-// glyph encodings when the build has them.
+// glyph encodings (rows, repeated rows and runs) when the
+// build has them.
 const NamedFont text_fonts[] = {
-    {"font_zxpix_text", &font_zxpix_text},     {"font_5x5_text", &font_5x5_text},
+    {"font_zxpix_text", &font_zxpix_text},
+    {"font_5x5_text", &font_5x5_text},
     {"font_BMplain_text", &font_BMplain_text},
-#if defined(RENDER_BATTERY_IMPORTED_FONTS)
-    {"font_helvetica_14", &font_helvetica_14}, {"font_helvetica_bold_24", &font_helvetica_bold_24},
+#if defined(DEVICE_IMPORTED_FONTS)
+    {"font_helvetica_14", &font_helvetica_14},
+    {"font_helvetica_14_rows", &font_helvetica_14_rows},
+    {"font_helvetica_bold_24", &font_helvetica_bold_24},
+    {"font_helvetica_bold_24_runs", &font_helvetica_bold_24_runs},
     {"font_sans_bold_56", &font_sans_bold_56},
 #endif
 };

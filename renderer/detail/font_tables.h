@@ -50,8 +50,27 @@ inline GlyphRecord glyph_record(const Font& font, std::uint32_t glyph) {
     return record;
 }
 
+// The glyph of a code point, or the fallback glyph.
+inline std::uint32_t range_glyph(const Font& font, std::uint32_t code_point) {
+    // The last range that starts at or before the code point.
+    const FontRange* range = font.ranges;
+    std::uint32_t count = font.range_count;
+    while (count > 1) {
+        const std::uint32_t half = count / 2;
+        if (range[half].first <= code_point) {
+            range += half;
+            count -= half;
+        } else {
+            count = half;
+        }
+    }
+    // Below the first range the difference wraps around to a large number.
+    const std::uint32_t step = code_point - range->first;
+    return count == 1 && step < range->count ? range->glyph + step : font.fallback_glyph;
+}
+
 inline int glyph_advance(const Font& font, std::uint32_t glyph) {
-    return font.cell_table != nullptr ? 6 : font.advances[glyph];
+    return font.advances[glyph];
 }
 
 // No glyph before the first of a text: no kerning applies to it.

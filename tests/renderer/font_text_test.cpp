@@ -78,22 +78,23 @@ TEST(Utf8, NeverReadsAtOrPastTheEndItIsGiven) {
 // The built-in fonts as Font values draw what draw_string draws, with the baseline on the
 // bottom row of the font's H.
 TEST(CellFonts, DrawWhatDrawStringDrawsWithTheBaselineOnTheBottomOfH) {
-    const Font* const fonts[] = {
-        &font_5x5_text,      &font_7linedigital_text,    &font_BMplain_text,
-        &font_Blokus_text,   &font_HISKYF21_text,        &font_Minimum_text,
-        &font_SUPERDIG_text, &font_acme_5_outlines_text, &font_aztech_text,
-        &font_crackers_text, &font_haiku_text,           &font_sloth_text,
-        &font_zxpix_text};
-    ASSERT_EQ(sizeof fonts / sizeof fonts[0], builtin_font_count);
+    const std::pair<const Font*, const FontTable*> fonts[] = {
+        {&font_5x5_text, &font_5x5},           {&font_7linedigital_text, &font_7linedigital},
+        {&font_BMplain_text, &font_BMplain},   {&font_Blokus_text, &font_Blokus},
+        {&font_HISKYF21_text, &font_HISKYF21}, {&font_Minimum_text, &font_Minimum},
+        {&font_SUPERDIG_text, &font_SUPERDIG}, {&font_acme_5_outlines_text, &font_acme_5_outlines},
+        {&font_aztech_text, &font_aztech},     {&font_crackers_text, &font_crackers},
+        {&font_haiku_text, &font_haiku},       {&font_sloth_text, &font_sloth},
+        {&font_zxpix_text, &font_zxpix},
+    };
     std::string all;
     for (int c = 32; c < 127; ++c) {
         all += static_cast<char>(c);
     }
-    for (const Font* font : fonts) {
-        ASSERT_NE(font->cell_table, nullptr);
+    for (const auto& [font, table] : fonts) {
         Canvas expected(600, 12);
         Canvas drawn(600, 12);
-        expected.renderer.set_font(font->cell_table);
+        expected.renderer.set_font(table);
         expected.renderer.draw_string(1, 2, all.c_str(), 0);
         const int baseline = 2 + font->ascent - 1;
         EXPECT_EQ(drawn.renderer.draw_text(1, baseline, all.c_str(), *font), 1 + 6 * 95);

@@ -1,5 +1,5 @@
 // Fonts of any size through the encoder and draw_text: every glyph of Debian's helvR14 and
-// helvB24 drawn in both encodings lands exactly where the file puts its pixels, text is cut by
+// helvB24 drawn in each encoding lands exactly where the file puts its pixels, text is cut by
 // the buffer and the clip rectangle as a per-pixel reference cuts it, kerning moves the pen,
 // and the encoded fonts stay within their flash budgets.
 #include <gtest/gtest.h>
@@ -126,16 +126,19 @@ const Source sources[] = {
     {"courB10-ISO8859-1.pcf.gz", 32, 126},
 };
 
-TEST(EncodedFonts, DrawEveryGlyphOfRealFontsWhereTheFilePutsItInBothEncodings) {
+TEST(EncodedFonts, DrawEveryGlyphOfRealFontsWhereTheFilePutsItInEachEncoding) {
     for (const Source& source : sources) {
         const BitmapFont font =
             only_codes(read_font_file(x11_75dpi_fonts + source.file), source.first, source.last);
         ASSERT_EQ(font.glyphs.size(), std::size_t(source.last - source.first + 1));
-        for (const EncodingChoice choice : {EncodingChoice::rows, EncodingChoice::runs}) {
+        for (const EncodingChoice choice :
+             {EncodingChoice::rows, EncodingChoice::repeated_rows, EncodingChoice::runs}) {
             const EncodedFont tables = encoded(font, choice);
             const Font drawn_font = tables.font();
-            EXPECT_EQ(drawn_font.encoding,
-                      choice == EncodingChoice::rows ? GlyphEncoding::rows : GlyphEncoding::runs);
+            EXPECT_EQ(drawn_font.encoding, choice == EncodingChoice::rows ? GlyphEncoding::rows
+                                           : choice == EncodingChoice::runs
+                                               ? GlyphEncoding::runs
+                                               : GlyphEncoding::repeated_rows);
             for (const BitmapGlyph& glyph : font.glyphs) {
                 SCOPED_TRACE(testing::Message() << source.file << " code " << glyph.code);
                 const char text[2] = {static_cast<char>(glyph.code), '\0'};
@@ -156,7 +159,8 @@ TEST(EncodedFonts, AreCutByTheBufferAndTheClipAsSinglePixelsWouldBe) {
         only_codes(read_font_file(x11_75dpi_fonts + "helvB24-ISO8859-1.pcf.gz"), 42, 58, {32});
     const char* const text = "21.5 *-/:";
     std::mt19937 random(2024);
-    for (const EncodingChoice choice : {EncodingChoice::rows, EncodingChoice::runs}) {
+    for (const EncodingChoice choice :
+         {EncodingChoice::rows, EncodingChoice::repeated_rows, EncodingChoice::runs}) {
         const EncodedFont tables = encoded(font, choice, '0');
         const Font drawn_font = tables.font();
         for (int trial = 0; trial < 300; ++trial) {

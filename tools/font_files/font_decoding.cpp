@@ -60,14 +60,12 @@ BitmapFont decoded_font(const Font& font) {
     result.ascent = font.ascent;
     result.descent = font.descent;
     result.encoding = "ISO10646-1";
-    std::vector<std::uint32_t> code_of_glyph(font.glyph_count, 0);
-    if (font.cell_table != nullptr) {
-        for (std::uint32_t code = 32; code < 128; ++code) {
-            code_of_glyph[code - 32] = code;
-            result.glyphs.push_back(
-                drawn_glyph(font, code, font_glyph_box(font, font_glyph_index(font, code))));
-        }
+    std::uint32_t glyph_count = 0;
+    for (std::uint32_t r = 0; r < font.range_count; ++r) {
+        glyph_count =
+            std::max<std::uint32_t>(glyph_count, font.ranges[r].glyph + font.ranges[r].count);
     }
+    std::vector<std::uint32_t> code_of_glyph(glyph_count, 0);
     for (std::uint32_t r = 0; r < font.range_count; ++r) {
         const FontRange& range = font.ranges[r];
         for (std::uint32_t i = 0; i < range.count; ++i) {

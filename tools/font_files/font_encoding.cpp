@@ -135,6 +135,18 @@ std::uint64_t put_runs(const std::vector<int>& runs, int dark_bits, int lit_bits
     return bits;
 }
 
+bool repeats_row_above(const TightGlyph& glyph, int row) {
+    const auto at = [&](int r, int column) {
+        return glyph.pixels[std::size_t(r * glyph.width + column)];
+    };
+    for (int column = 0; column < glyph.width; ++column) {
+        if (at(row, column) != at(row - 1, column)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string hex_array(const std::vector<std::uint8_t>& bytes) {
     std::string text;
     char cell[8];
@@ -162,9 +174,9 @@ Font EncodedFont::font() const {
 }
 
 std::size_t EncodedFont::flash_bytes() const {
-    // The Font on a 32-bit machine: six pointers, four 32-bit counts and 23 bytes of small
-    // fields, padded to a multiple of 4 (as sizeof(Font) is on the Cortex-M4).
-    constexpr std::size_t font_struct_bytes = 6 * 4 + 4 * 4 + 20;
+    // The Font on a 32-bit machine: six pointers and 27 bytes of small fields, padded to a
+    // multiple of 4 (as sizeof(Font) is on the Cortex-M4).
+    constexpr std::size_t font_struct_bytes = 6 * 4 + 28;
     return bitmaps.size() + records.size() + advances.size() + ranges.size() * sizeof(FontRange) +
            kerning.size() * sizeof(FontKerningPair) + font_struct_bytes;
 }
@@ -199,6 +211,10 @@ bool encode_font(const BitmapFont& font, int fallback_code, EncodedFont& encoded
             return false;
         }
     }
+    if (glyphs.size() > 0x10000) {
+        error = "more than 65536 glyphs";
+        return false;
+    }
     std::sort(glyphs.begin(), glyphs.end(),
               [](const TightGlyph& a, const TightGlyph& b) { return a.code < b.code; });
     for (std::size_t i = 1; i < glyphs.size(); ++i) {
@@ -210,8 +226,9 @@ bool encode_font(const BitmapFont& font, int fallback_code, EncodedFont& encoded
 
     // Ranges of consecutive code points.
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        if (i == 0 || glyphs[i].code != glyphs[i - 1].code + 1) {
-            encoded.ranges.push_back(FontRange{glyphs[i].code, 0, static_cast<std::uint32_t>(i)});
+        if (i == 0 || glyphs[i].code != glyphs[i - 1].code + 1 ||
+            encoded.ranges.back().count == 0xFFFF) {
+            encoded.ranges.push_back(FontRange{glyphs[i].code, 0, static_cast<std::uint16_t>(i)});
         }
         ++encoded.ranges.back().count;
         encoded.codes.push_back(glyphs[i].code);
@@ -220,9 +237,14 @@ bool encode_font(const BitmapFont& font, int fallback_code, EncodedFont& encoded
     // The run fields: the widths that make the runs of all glyphs shortest.
     std::vector<std::vector<int>> runs;
     std::uint64_t row_bits = 0;
+    std::uint64_t repeated_row_bits = 0;
     for (const TightGlyph& glyph : glyphs) {
         runs.push_back(glyph.width > 0 ? pixel_runs(glyph.pixels) : std::vector<int>{});
         row_bits += std::uint64_t(glyph.width) * std::uint64_t(glyph.height);
+        for (int row = 0; row < glyph.height; ++row) {
+            repeated_row_bits +=
+                (row > 0 ? 1 : 0) + (row > 0 && repeats_row_above(glyph, row) ? 0 : glyph.width);
+        }
     }
     int dark_bits = 1;
     int lit_bits = 1;
@@ -240,9 +262,25 @@ bool encode_font(const BitmapFont& font, int fallback_code, EncodedFont& encoded
             }
         }
     }
-    const bool use_runs = encoding == EncodingChoice::runs ||
-                          (encoding == EncodingChoice::smallest && run_bits < row_bits);
-    const std::uint64_t total_bits = use_runs ? run_bits : row_bits;
+    encoded.row_bits = row_bits;
+    encoded.repeated_row_bits = repeated_row_bits;
+    encoded.run_bits = run_bits;
+    GlyphEncoding chosen = GlyphEncoding::rows;
+    if (encoding == EncodingChoice::repeated_rows) {
+        chosen = GlyphEncoding::repeated_rows;
+    } else if (encoding == EncodingChoice::runs) {
+        chosen = GlyphEncoding::runs;
+    } else if (encoding == EncodingChoice::smallest) {
+        // Ties go to the faster encoding: rows, then repeated rows.
+        const std::uint64_t least = std::min({row_bits, repeated_row_bits, run_bits});
+        chosen = least == row_bits            ? GlyphEncoding::rows
+                 : least == repeated_row_bits ? GlyphEncoding::repeated_rows
+                                              : GlyphEncoding::runs;
+    }
+    const bool use_runs = chosen == GlyphEncoding::runs;
+    const std::uint64_t total_bits = use_runs                                 ? run_bits
+                                     : chosen == GlyphEncoding::repeated_rows ? repeated_row_bits
+                                                                              : row_bits;
 
     // Field widths: the largest value of each field decides its width.
     int left_min = 0;
@@ -268,7 +306,7 @@ bool encode_font(const BitmapFont& font, int fallback_code, EncodedFont& encoded
         return false;
     }
     Font& header = encoded.header;
-    header.encoding = use_runs ? GlyphEncoding::runs : GlyphEncoding::rows;
+    header.encoding = chosen;
     header.dark_bits = static_cast<std::uint8_t>(use_runs ? dark_bits : 0);
     header.lit_bits = static_cast<std::uint8_t>(use_runs ? lit_bits : 0);
     header.fields.offset = static_cast<std::uint8_t>(bits_for(total_bits));
@@ -299,14 +337,23 @@ bool encode_font(const BitmapFont& font, int fallback_code, EncodedFont& encoded
                 put_runs(runs[i], dark_bits, lit_bits, &bitmaps);
             }
         } else {
-            for (const bool lit : glyph.pixels) {
-                bitmaps.put(lit ? 1u : 0u, 1);
+            for (int row = 0; row < glyph.height; ++row) {
+                if (chosen == GlyphEncoding::repeated_rows && row > 0) {
+                    const bool repeated = repeats_row_above(glyph, row);
+                    bitmaps.put(repeated ? 1u : 0u, 1);
+                    if (repeated) {
+                        continue;
+                    }
+                }
+                for (int column = 0; column < glyph.width; ++column) {
+                    bitmaps.put(glyph.pixels[std::size_t(row * glyph.width + column)] ? 1u : 0u, 1);
+                }
             }
         }
         encoded.advances.push_back(static_cast<std::uint8_t>(glyph.advance));
     }
-    // Room for the renderer's 32-bit reads past the last bit.
-    for (int i = 0; i < 4; ++i) {
+    // Room for the renderer's 32-bit reads from the last byte on.
+    for (int i = 0; i < 3; ++i) {
         encoded.bitmaps.push_back(0);
         encoded.records.push_back(0);
     }
@@ -321,17 +368,19 @@ bool encode_font(const BitmapFont& font, int fallback_code, EncodedFont& encoded
         index = static_cast<std::uint32_t>(found - encoded.codes.begin());
         return true;
     };
-    if (!index_of(fallback_code, header.fallback_glyph)) {
+    std::uint32_t fallback_glyph = 0;
+    if (!index_of(fallback_code, fallback_glyph)) {
         error = "the fallback " + glyph_label(fallback_code) + " is not in the font";
         return false;
     }
+    header.fallback_glyph = static_cast<std::uint16_t>(fallback_glyph);
     for (const KerningPair& pair : font.kerning) {
         std::uint32_t left = 0;
         std::uint32_t right = 0;
         if (pair.adjust == 0 || !index_of(pair.left, left) || !index_of(pair.right, right)) {
             continue;
         }
-        if (left > 0xFFFF || right > 0xFFFF || pair.adjust < -32768 || pair.adjust > 32767) {
+        if (pair.adjust < -32768 || pair.adjust > 32767 || encoded.kerning.size() == 0xFFFF) {
             error = "a kerning pair beyond the Font's fields";
             return false;
         }
@@ -358,9 +407,12 @@ bool encode_font(const BitmapFont& font, int fallback_code, EncodedFont& encoded
         error = "an ascent or descent beyond the Font's fields";
         return false;
     }
-    header.glyph_count = static_cast<std::uint32_t>(glyphs.size());
-    header.range_count = static_cast<std::uint32_t>(encoded.ranges.size());
-    header.kerning_count = static_cast<std::uint32_t>(encoded.kerning.size());
+    if (encoded.ranges.size() > 0xFFFF) {
+        error = "more than 65535 ranges of code points";
+        return false;
+    }
+    header.range_count = static_cast<std::uint16_t>(encoded.ranges.size());
+    header.kerning_count = static_cast<std::uint16_t>(encoded.kerning.size());
     header.ascent = static_cast<std::int16_t>(ascent);
     header.descent = static_cast<std::int16_t>(descent);
     header.line_height = static_cast<std::int16_t>(ascent + descent);
@@ -406,24 +458,28 @@ std::string encoded_font_source(const EncodedFont& encoded, const std::string& n
     }
     source +=
         "    " + (encoded.kerning.empty() ? std::string("nullptr") : prefix + "kerning") + ",\n";
-    source += "    nullptr,\n";
-    source += "    " + std::to_string(h.glyph_count) + ",  // glyphs\n";
-    source += "    " + std::to_string(h.range_count) + ",  // ranges\n";
-    source += "    " + std::to_string(h.kerning_count) + ",  // kerning pairs\n";
-    source += "    " + std::to_string(h.fallback_glyph) + ",  // fallback glyph\n";
-    source += "    " + std::to_string(h.ascent) + ",  // ascent\n";
-    source += "    " + std::to_string(h.descent) + ",  // descent\n";
-    source += "    " + std::to_string(h.line_height) + ",  // line height\n";
+    const auto number = [&](long value, const char* comment) {
+        source += "    " + std::to_string(value) + ",  // " + comment + "\n";
+    };
+    number(h.range_count, "ranges");
+    number(h.kerning_count, "kerning pairs");
+    number(h.fallback_glyph, "fallback glyph");
+    number(h.ascent, "ascent");
+    number(h.descent, "descent");
+    number(h.line_height, "line height");
+    number(h.left_min, "least left");
+    number(h.top_min, "least top");
     source += "    {" + std::to_string(h.fields.offset) + ", " + std::to_string(h.fields.width) +
               ", " + std::to_string(h.fields.height) + ", " + std::to_string(h.fields.left) + ", " +
               std::to_string(h.fields.top) + "},  // record fields\n";
-    source += "    " + std::to_string(h.record_bits) + ",  // record bits\n";
-    source += "    " + std::to_string(h.left_min) + ",  // least left\n";
-    source += "    " + std::to_string(h.top_min) + ",  // least top\n";
+    number(h.record_bits, "record bits");
     source += std::string("    GlyphEncoding::") +
-              (h.encoding == GlyphEncoding::runs ? "runs" : "rows") + ",\n";
-    source += "    " + std::to_string(h.dark_bits) + ",  // bits of a dark run\n";
-    source += "    " + std::to_string(h.lit_bits) + ",  // bits of a lit run\n";
+              (h.encoding == GlyphEncoding::runs            ? "runs"
+               : h.encoding == GlyphEncoding::repeated_rows ? "repeated_rows"
+                                                            : "rows") +
+              ",\n";
+    number(h.dark_bits, "bits of a dark run");
+    number(h.lit_bits, "bits of a lit run");
     source += "};\n";
     return source;
 }

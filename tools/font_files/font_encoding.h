@@ -23,6 +23,10 @@ struct EncodedFont {
     std::vector<FontKerningPair> kerning;
     std::vector<std::uint32_t> codes;  // the code point of each glyph, in glyph order
     Font header{};                     // every field but the pointers
+    // What the pixels take in each encoding, in bits, as measured for this font.
+    std::uint64_t row_bits = 0;
+    std::uint64_t repeated_row_bits = 0;
+    std::uint64_t run_bits = 0;
 
     Font font() const;
     // The bytes the font takes in a 32-bit firmware image: its tables and the Font itself.
@@ -37,8 +41,8 @@ struct EncodedFont {
 // reason for a font that cannot be encoded (no glyphs, two glyphs for one code, a code above
 // U+10FFFF, a box or advance beyond the Font's fields, no glyph for the fallback).
 // encoding chooses how the pixels are written (renderer/font.h); smallest takes whichever of
-// the two gives the fewer bytes for this font.
-enum class EncodingChoice { rows, runs, smallest };
+// the three gives the fewest bytes for this font.
+enum class EncodingChoice { rows, repeated_rows, runs, smallest };
 
 bool encode_font(const BitmapFont& font, int fallback_code, EncodedFont& encoded,
                  std::string& error, EncodingChoice encoding = EncodingChoice::smallest);
