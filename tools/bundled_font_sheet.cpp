@@ -98,8 +98,8 @@ struct Layer {
 };
 
 // The height of one font's section, or draws it.
-int section(const BundledFont& font, int left, int top, int width, RgbaImage* image, Layer* glyphs,
-            Layer* labels, Layer* headers) {
+int section(const BundledFont& font, int left, int top, int width, emulator::RgbaImage* image,
+            Layer* glyphs, Layer* labels, Layer* headers) {
     int y = top;
     if (labels != nullptr) {
         labels->renderer.set_font(&font_BMplain);
@@ -129,7 +129,7 @@ int section(const BundledFont& font, int left, int top, int width, RgbaImage* im
 
 }  // namespace
 
-RgbaImage with_bundled_fonts(const RgbaImage& above) {
+emulator::RgbaImage with_bundled_fonts(const emulator::RgbaImage& above) {
     const int width = above.width;
     const int inner = width - 2 * margin;
     int height = above.height;
@@ -137,7 +137,7 @@ RgbaImage with_bundled_fonts(const RgbaImage& above) {
         height += section(font, margin, 0, inner, nullptr, nullptr, nullptr, nullptr) + gap;
     }
     height += margin - gap;
-    RgbaImage image(width, height, sheet_colour);
+    emulator::RgbaImage image(width, height, sheet_colour);
     // The same width and four bytes a pixel: the picture above is the first rows, as they are.
     std::copy(above.pixels.begin(), above.pixels.end(), image.pixels.begin());
     Layer glyphs(width, height);

@@ -3,9 +3,9 @@
 #ifndef TOOLS_BUNDLED_FONT_SHEET_H
 #define TOOLS_BUNDLED_FONT_SHEET_H
 
-#include "emulator/image_file.h"
+#include "emulator/pictures/image_file.h"
 
 // above, with the bundled fonts drawn beneath it on a ground of the same colour.
-RgbaImage with_bundled_fonts(const RgbaImage& above);
+emulator::RgbaImage with_bundled_fonts(const emulator::RgbaImage& above);
 
 #endif  // TOOLS_BUNDLED_FONT_SHEET_H

@@ -33,10 +33,10 @@ int main(int argc, char** argv) {
                      usage);
         return 2;
     }
-    const RgbaImage image =
+    const emulator::RgbaImage image =
         with_bundled_fonts(font_sheet_picture(builtin_fonts, int(builtin_font_count), 2));
     std::string reason;
-    if (!write_png(argv[1], image, reason)) {
+    if (!emulator::write_png(argv[1], image, reason)) {
         std::fprintf(stderr, "font-sheet: %s\n", reason.c_str());
         return 1;
     }

@@ -1,4 +1,5 @@
-// image-import's work, apart from its command line: decoding a picture file (through SFML),
+// image-import's work, apart from its command line: decoding a picture file (PNG through the
+// emulator's pictures, other formats through SFML when the build has it),
 // turning it into one bit per pixel, and writing the C++ source of a Bitmap. Everything here
 // takes bytes and returns values, so it can be tested and fuzzed without files.
 #ifndef TOOLS_IMAGE_CONVERSION_H
@@ -9,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "emulator/image_file.h"
+#include "emulator/bit_picture.h"
+#include "emulator/pictures/image_file.h"
 
 // The largest picture accepted, on either side: far beyond any display this renderer drives,
 // and small enough that the generated source stays a few megabytes.
@@ -36,16 +38,15 @@ struct OneBitImage {
 
     std::size_t row_bytes() const { return (static_cast<std::size_t>(width) + 7) / 8; }
     bool lit(int x, int y) const {
-        return (bits[static_cast<std::size_t>(y) * row_bytes() + static_cast<std::size_t>(x) / 8] >>
-                (7 - x % 8)) &
-               1u;
+        return emulator::picture_bit(bits.data() + static_cast<std::size_t>(y) * row_bytes(),
+                                     static_cast<std::size_t>(x));
     }
 };
 
-// Decodes a PNG, BMP, GIF, JPEG (or another format SFML reads) held in memory. Returns false
-// with a one-line reason when the bytes are not such a picture or it is larger than
+// Decodes a PNG, or with SFML a BMP, GIF, JPEG (or another format SFML reads), held in memory.
+// Returns false with a one-line reason when the bytes are not such a picture or it is larger than
 // image_side_limit on a side.
-bool decode_image(const std::uint8_t* data, std::size_t size, RgbaImage& image,
+bool decode_image(const std::uint8_t* data, std::size_t size, emulator::RgbaImage& image,
                   std::string& reason);
 
 // Luminance 0 to 255 of an RGB colour (ITU-R BT.601 weights, rounded).
@@ -53,7 +54,7 @@ int luminance(int red, int green, int blue);
 
 // One bit per pixel: a pixel whose alpha is below half is dark; the others are lit or dark by
 // the threshold or the dither on their luminance, then swapped by `invert`.
-OneBitImage convert_to_one_bit(const RgbaImage& image, const ConversionOptions& options);
+OneBitImage convert_to_one_bit(const emulator::RgbaImage& image, const ConversionOptions& options);
 
 // Whether `name` can name a C++ variable: letters, digits and '_', not starting with a digit,
 // not a keyword.
@@ -66,7 +67,7 @@ std::string bitmap_source(const OneBitImage& image, const std::string& name,
 
 // The one-bit picture as the display shows it (lit white, dark black), every pixel a
 // scale x scale block.
-RgbaImage preview_image(const OneBitImage& image, int scale);
+emulator::RgbaImage preview_image(const OneBitImage& image, int scale);
 
 // The block size of the preview: the largest of 1 to 8 that keeps both sides within 1024.
 int preview_scale(const OneBitImage& image);
