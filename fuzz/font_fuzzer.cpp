@@ -47,8 +47,8 @@ void check_kind(std::string_view bytes, const std::string& kind) {
         plain = kind.substr(16);
     } else if (starts_with(bytes, "STARTFONT")                    ? plain != "BDF"
                : starts_with(bytes, std::string_view("\1fcp", 4)) ? plain != "PCF"
-               : starts_with(bytes, "\x89PNG")                    ? plain != "PNG sheet"
-                                                                  : true) {
+               : starts_with(bytes, "\x89PNG") ? plain != "PNG sheet" && plain != "PNG font sheet"
+                                               : true) {
         fail("a font read as a kind its first bytes do not name");
     }
 }

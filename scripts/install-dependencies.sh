@@ -25,12 +25,12 @@ clang_fuzzer_runtime() {
 # come with the project are imported from during the build.
 packages_for() {
     case "$1" in
-        run) echo cmake make g++ pkg-config libsfml-dev libx11-dev zlib1g-dev libgif-dev libfreetype-dev xfonts-terminus fonts-dejavu-core ;;
-        build) echo cmake make g++ pkg-config libsfml-dev libx11-dev zlib1g-dev libgif-dev libgtest-dev libfreetype-dev xfonts-terminus fonts-dejavu-core ;;
-        test) echo cmake make g++ g++-multilib pkg-config libsfml-dev libx11-dev zlib1g-dev libgif-dev libxtst-dev libgtest-dev xvfb xauth clang-format xfonts-base xfonts-utils pcf2bdf libfreetype-dev xfonts-terminus fonts-dejavu-core xfonts-75dpi ;;
+        run) echo cmake make g++ pkg-config libsfml-dev libx11-dev zlib1g-dev libgif-dev libspng-dev libfreetype-dev xfonts-terminus fonts-dejavu-core ;;
+        build) echo cmake make g++ pkg-config libsfml-dev libx11-dev zlib1g-dev libgif-dev libspng-dev libgtest-dev libfreetype-dev xfonts-terminus fonts-dejavu-core ;;
+        test) echo cmake make g++ g++-multilib pkg-config libsfml-dev libx11-dev zlib1g-dev libgif-dev libspng-dev libxtst-dev libgtest-dev xvfb xauth clang-format xfonts-base xfonts-utils pcf2bdf libfreetype-dev xfonts-terminus fonts-dejavu-core xfonts-75dpi ;;
         package) echo cmake make g++ pkg-config ;;
-        bench) echo cmake make g++ pkg-config libsfml-dev libx11-dev libgif-dev libbenchmark-dev xvfb xauth python3 libfreetype-dev xfonts-terminus fonts-dejavu-core xfonts-75dpi ;;
-        fuzz) echo cmake make clang "$(clang_fuzzer_runtime)" libsfml-dev zlib1g-dev libfreetype-dev fonts-dejavu-core ;;
+        bench) echo cmake make g++ pkg-config libsfml-dev libx11-dev libgif-dev libspng-dev zlib1g-dev libbenchmark-dev xvfb xauth python3 libfreetype-dev xfonts-terminus fonts-dejavu-core xfonts-75dpi ;;
+        fuzz) echo cmake make clang "$(clang_fuzzer_runtime)" libsfml-dev libx11-dev libgif-dev libspng-dev zlib1g-dev libfreetype-dev xfonts-terminus fonts-dejavu-core ;;
         # The device's text battery and bench draw fonts imported from xfonts-75dpi.
         firmware) echo gcc-arm-none-eabi libstdc++-arm-none-eabi-newlib binutils-arm-none-eabi qemu-system-arm xfonts-75dpi ;;
         # The browser build and its test: puppeteer-core comes from npm (tests/web), the browser

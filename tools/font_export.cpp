@@ -52,11 +52,6 @@ bool ends_with(const std::string& text, const char* suffix) {
     return text.size() > length && text.compare(text.size() - length, length, suffix) == 0;
 }
 
-std::string folder_of(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // A built-in 6 x 8 font, exactly as font-export has always written it.
 int export_table(const FontTable& table, const std::string& font_name, const std::string& output) {
     std::string name = font_name;
@@ -81,7 +76,7 @@ int export_font(const font_files::BitmapFont& font, const std::string& name,
     std::string contents;
     if (ends_with(output, ".bdf")) {
         contents = font_files::bdf_font(font, name);
-    } else if (!font_files::font_sheet_png(font, folder_of(output), contents, error)) {
+    } else if (!font_files::font_sheet_png(font, contents, error)) {
         std::fprintf(stderr, "font-export: %s: %s\n", name.c_str(), error.c_str());
         return error.rfind("the sheet would be", 0) == 0 ? 2 : 1;
     }

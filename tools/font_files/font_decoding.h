@@ -10,7 +10,7 @@ namespace font_files {
 
 // Every glyph of every range with the box, pixels and advance draw_text gives it (read through
 // the renderer's own glyph lookup and drawing), the kerning pairs in code points, the ascent
-// and the descent. A 6 x 8 cell font gives its 96 cells.
+// and the descent.
 BitmapFont decoded_font(const Font& font);
 
 }  // namespace font_files

@@ -1,30 +1,19 @@
 #include "tools/font_files/font_sheet_png.h"
 
-#include <unistd.h>
 #include <zlib.h>
-
-#include <SFML/Graphics/Image.hpp>
-#include <SFML/System/Err.hpp>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <unordered_set>
 #include <vector>
 
 #include "emulator/pictures/decoded_picture.h"
-#include "emulator/pictures/image_file.h"
-#include "tools/font_files/font_input.h"
+#include "emulator/pictures/png_file.h"
 #include "tools/font_files/limits.h"
-#include "tools/font_files/output_file.h"
 
 namespace font_files {
-
-using emulator::read_png_size;
-using emulator::RgbaImage;
 
 namespace {
 
@@ -90,17 +79,6 @@ bool description_of(std::string_view bytes, std::string& text) {
     return false;
 }
 
-class SilencedSfmlErrors {
-  public:
-    SilencedSfmlErrors() : previous_(sf::err().rdbuf(nullptr)) {}
-    ~SilencedSfmlErrors() { sf::err().rdbuf(previous_); }
-    SilencedSfmlErrors(const SilencedSfmlErrors&) = delete;
-    SilencedSfmlErrors& operator=(const SilencedSfmlErrors&) = delete;
-
-  private:
-    std::streambuf* previous_;
-};
-
 bool number(std::istringstream& words, int low, int high, int& value) {
     long long parsed = 0;
     if (!(words >> parsed) || parsed < low || parsed > high) {
@@ -112,8 +90,7 @@ bool number(std::istringstream& words, int low, int high, int& value) {
 
 }  // namespace
 
-bool font_sheet_png(const BitmapFont& font, const std::string& folder, std::string& png,
-                    std::string& error) {
+bool font_sheet_png(const BitmapFont& font, std::string& png, std::string& error) {
     // Every glyph lies in the font's box; one without a box of its own has none.
     int left = 0, right = 0, bottom = 0, top = 0;
     bool any = false;
@@ -138,7 +115,7 @@ bool font_sheet_png(const BitmapFont& font, const std::string& folder, std::stri
     std::sort(glyphs.begin(), glyphs.end(),
               [](const BitmapGlyph& a, const BitmapGlyph& b) { return a.code < b.code; });
 
-    RgbaImage image(geometry.width(), geometry.height(), separator);
+    emulator::RgbaImage image(geometry.width(), geometry.height(), separator);
     std::string text = "box " + std::to_string(geometry.box_width) + " " +
                        std::to_string(geometry.box_height) + " " + std::to_string(left) + " " +
                        std::to_string(bottom) + "\nascent " + std::to_string(font.ascent) +
@@ -174,28 +151,11 @@ bool font_sheet_png(const BitmapFont& font, const std::string& folder, std::stri
                 std::to_string(pair.adjust) + "\n";
     }
 
-    // A name of its own, so that exports into one folder at once never meet.
-    std::string pattern = folder + "/.font-sheet-XXXXXX.png";
-    const int descriptor = mkstemps(pattern.data(), 4);
-    if (descriptor < 0) {
-        error = "cannot create a file in \"" + folder + "\": " + std::strerror(errno);
+    std::vector<std::uint8_t> encoded;
+    if (!emulator::encode_png(image, encoded, error)) {
         return false;
     }
-    close(descriptor);
-    const std::string temporary = pattern;
-    std::string reason;
-    if (!write_png_whole(temporary, image, reason)) {
-        std::remove(temporary.c_str());
-        error = reason;
-        return false;
-    }
-    std::string written;
-    const bool read = read_whole_file(temporary, written, error);
-    std::remove(temporary.c_str());
-    if (!read || written.size() < 33) {
-        error = read ? "the PNG writer wrote no header" : error;
-        return false;
-    }
+    const std::string written(encoded.begin(), encoded.end());
     // The description goes right after the header (the signature and IHDR: 33 bytes).
     const std::string chunk_data = std::string(keyword, sizeof keyword) + text;
     const std::string type_and_data = "tEXt" + chunk_data;
@@ -281,8 +241,8 @@ bool read_font_sheet_png(std::string_view bytes, BitmapFont& font, std::string& 
     const Geometry geometry = geometry_of(box_width, box_height, cells.size());
     int width = 0, height = 0;
     std::string reason;
-    if (!read_png_size(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
-                       largest_side, width, height, reason) ||
+    if (!emulator::read_png_size(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                                 largest_side, width, height, reason) ||
         width != geometry.width() || height != geometry.height()) {
         error = reason.empty()
                     ? "the sheet is " + std::to_string(width) + " x " + std::to_string(height) +
@@ -292,17 +252,15 @@ bool read_font_sheet_png(std::string_view bytes, BitmapFont& font, std::string& 
         font = BitmapFont{};
         return false;
     }
-    sf::Image image;
-    {
-        const SilencedSfmlErrors silence;
-        if (!image.loadFromMemory(bytes.data(), bytes.size()) ||
-            image.getSize().x != unsigned(width) || image.getSize().y != unsigned(height)) {
-            error = "truncated or damaged PNG file";
-            font = BitmapFont{};
-            return false;
-        }
+    emulator::RgbaImage image(0, 0, 0);
+    if (!emulator::decode_png(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                              largest_side, image, reason) ||
+        image.width != width || image.height != height) {
+        error = "truncated or damaged PNG file";
+        font = BitmapFont{};
+        return false;
     }
-    const std::uint8_t* pixels = image.getPixelsPtr();
+    const std::uint8_t* pixels = image.pixels.data();
     font.box_width = box_width;
     font.box_height = box_height;
     font.box_x_offset = box_x;

@@ -14,10 +14,9 @@
 
 namespace font_files {
 
-// The bytes of the PNG file (written through a temporary file beside path's folder and read
-// back). False with a one-line reason when the sheet would exceed 4096 pixels a side.
-bool font_sheet_png(const BitmapFont& font, const std::string& folder, std::string& png,
-                    std::string& error);
+// The bytes of the PNG file. False with a one-line reason when the sheet would exceed 4096
+// pixels a side.
+bool font_sheet_png(const BitmapFont& font, std::string& png, std::string& error);
 
 // Whether bytes are a PNG file with the sheet's text chunk.
 bool is_font_sheet_png(std::string_view bytes);
