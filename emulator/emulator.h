@@ -90,6 +90,10 @@ class App {
     // Asked once, before the first refresh: the time between refreshes in milliseconds (500
     // unless overridden; values below 10 count as 10).
     virtual std::int32_t refresh_period_ms() const { return 500; }
+    // Asked once, before the window opens: its title. Null or empty (the default) titles it
+    // after the program, or after the library for an app loaded with --app ("libclock.so" ->
+    // "clock").
+    virtual const char* window_title() const { return nullptr; }
 };
 
 // How the picture drawn now reaches an e-paper panel (--refresh epaper): automatic lets the
@@ -104,7 +108,7 @@ void request_refresh(Refresh kind);
 // --save-every DIR, --check GOLDEN, --diff PATH, --scale N, --look NAME, --pixel-grid,
 // --save-look, --refresh MODE, --flash-ms N, --full-every N, --full-share PERCENT, --record
 // OUT.gif; --help describes them), checks every
-// file they name, then runs the window (titled "0.5Hz Update Emulator") or the headless loop.
+// file they name, then runs the window (titled by App::window_title) or the headless loop.
 // Returns the exit status for main: 0 done, 1 a picture differs from the golden or an error
 // while running, 2 bad input (one line on standard error, nothing written).
 int run(App& app, int argc, char** argv);

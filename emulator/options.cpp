@@ -111,6 +111,8 @@ std::string usage_text(const std::string& program, bool accepts_app_option) {
         "  --full-share PCT   a full e-paper refresh when more than PCT % of the pixels change "
         "(default 50)\n"
         "  --record OUT.gif   every refresh as a frame of an animated GIF, at the scale and look\n"
+        "  --script FILE      keys, clicks, typing, waits, saves and checks at set moments; the "
+        "run ends with the script\n"
         "  --help             this text\n"
         "In the window, F12 writes the display's picture to PROGRAM-YYYYMMDD-HHMMSS.png in the "
         "current folder.\n";
@@ -174,7 +176,7 @@ std::string parse_options(int argc, char** argv, bool accepts_app_option, Option
             options.save_look = true;
         } else if (name == "--input" || name == "--save" || name == "--save-every" ||
                    name == "--check" || name == "--diff" || name == "--record" ||
-                   (name == "--app" && accepts_app_option)) {
+                   name == "--script" || (name == "--app" && accepts_app_option)) {
             if (!has_value || argv[i + 1][0] == '\0') {
                 return needs(name == "--save-every" ? "a folder" : "a file name");
             }
@@ -184,6 +186,7 @@ std::string parse_options(int argc, char** argv, bool accepts_app_option, Option
                                   : name == "--check"      ? options.check
                                   : name == "--diff"       ? options.diff
                                   : name == "--record"     ? options.record
+                                  : name == "--script"     ? options.script
                                                            : options.app;
             target = value();
         } else if (name.size() > 1 && name[0] == '-') {
@@ -195,8 +198,13 @@ std::string parse_options(int argc, char** argv, bool accepts_app_option, Option
     if (options.help) {
         return "";
     }
-    if (options.headless && !ticks_given) {
-        return "--headless needs --ticks N, since no window can be closed to end it";
+    if (!options.script.empty() && ticks_given) {
+        return "--script ends the run with its last line; --ticks goes without it (end the "
+               "script with \"wait N refreshes\" to run on)";
+    }
+    if (options.headless && !ticks_given && options.script.empty()) {
+        return "--headless needs --ticks N or --script FILE, since no window can be closed to end "
+               "it";
     }
     if (!options.save.empty() && !has_picture_extension(options.save)) {
         return "--save needs a file name ending in .png or .pbm";

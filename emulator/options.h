@@ -27,6 +27,7 @@ struct Options {
     std::int32_t full_share_pct = 50;
     std::string record;  // an animated GIF of every refresh
     std::string app;     // a shared library to load the app from (display-emulator only)
+    std::string script;  // timed input, pictures and checks; it ends the run
 };
 
 constexpr int largest_scale = 16;
