@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "emulator/loop.h"
+#include "emulator/core/loop.h"
 
 namespace emulator {
 

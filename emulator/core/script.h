@@ -12,8 +12,8 @@
 //     wait 250 ms             on the emulator's clock
 //     save menu.png           the picture at this moment
 //     check golden/menu.pbm   the picture at this moment against a golden one
-#ifndef EMULATOR_CORE_SCRIPT_H
-#define EMULATOR_CORE_SCRIPT_H
+#ifndef EMULATOR_SCRIPT_H
+#define EMULATOR_SCRIPT_H
 
 #include <cstddef>
 #include <cstdint>
@@ -110,4 +110,4 @@ class ScriptPlayer {
 
 }  // namespace emulator
 
-#endif  // EMULATOR_CORE_SCRIPT_H
+#endif  // EMULATOR_SCRIPT_H

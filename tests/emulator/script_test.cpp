@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "emulator/core/loop.h"
 #include "emulator/core/script.h"
-#include "emulator/loop.h"
 
 namespace {
 

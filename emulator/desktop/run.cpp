@@ -1,0 +1,214 @@
+// emulator::run: start-up checks, then the headless or the window loop, then the last picture
+// saved and checked. Every check of the command line and of the files it names comes before
+// anything runs or is written.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "emulator/core/loop.h"
+#include "emulator/core/script.h"
+#include "emulator/desktop/app_library.h"
+#include "emulator/desktop/gif_recording.h"
+#include "emulator/desktop/headless.h"
+#include "emulator/desktop/options.h"
+#include "emulator/desktop/picture_file.h"
+#include "emulator/desktop/program.h"
+#include "emulator/desktop/run_files.h"
+#include "emulator/desktop/script_files.h"
+#include "emulator/desktop/standard_descriptors.h"
+#include "emulator/desktop/terminal.h"
+#include "emulator/desktop/window_run.h"
+#include "emulator/emulator.h"
+#include "emulator/pictures/golden_check.h"
+#include "emulator/pictures/image_file.h"
+#include "emulator/pictures/picture_file_rules.h"
+#include "emulator/pictures/window_library_messages.h"
+
+namespace emulator {
+
+namespace {
+
+constexpr int usage_status = 2;
+constexpr int largest_display_side = 4096;
+
+std::string program_name(int argc, char** argv) {
+    if (argc < 1 || argv[0] == nullptr || argv[0][0] == '\0') {
+        return "emulator";
+    }
+    const char* slash = std::strrchr(argv[0], '/');
+    return slash == nullptr ? argv[0] : slash + 1;
+}
+
+// The app's own title, else the library's name without "lib" and ".so", else the program's.
+std::string window_title(const App& app, const std::string& program,
+                         const std::string& library_path) {
+    const char* own = app.window_title();
+    if (own != nullptr && *own != '\0') {
+        return own;
+    }
+    if (library_path.empty()) {
+        return program;
+    }
+    std::string name = library_path.substr(library_path.rfind('/') + 1);
+    if (name.size() > 3 && name.compare(0, 3, "lib") == 0) {
+        name.erase(0, 3);
+    }
+    const std::size_t extension = name.find(".so");
+    if (extension != std::string::npos && extension > 0) {
+        name.erase(extension);
+    }
+    return name.empty() ? program : name;
+}
+
+int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
+    // Before anything opens a descriptor: a closed one would be handed out to the next open.
+    open_closed_standard_descriptors();
+    const std::string program = program_name(argc, argv);
+    route_window_library_messages(program);
+    const auto usage_error = [&](const std::string& message) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), message.c_str());
+        return usage_status;
+    };
+
+    Options options;
+    const std::string problem = parse_options(argc, argv, accepts_app_option, options);
+    if (!problem.empty()) {
+        return usage_error(problem);
+    }
+    if (options.help) {
+        std::fputs(usage_text(program, accepts_app_option).c_str(), stdout);
+        return 0;
+    }
+
+    std::string reason;
+    std::unique_ptr<AppLibrary> library;
+    App* app = &built_in;
+    if (!options.app.empty()) {
+        library = AppLibrary::load(options.app, reason);
+        if (!library) {
+            return usage_error(reason);
+        }
+        app = &library->app();
+    }
+    const DisplaySize size = app->display_size();
+    if (size.width < 1 || size.height < 1 || size.width > largest_display_side ||
+        size.height > largest_display_side) {
+        return usage_error("the app's display is " + std::to_string(size.width) + " x " +
+                           std::to_string(size.height) + "; each side must be 1 to 4096");
+    }
+    BitPicture golden;
+    if (!options.check.empty() && !read_golden(options.check, size, golden, reason)) {
+        return usage_error(reason);
+    }
+    if ((!options.save.empty() && !can_write_file(options.save, reason)) ||
+        (!options.check.empty() &&
+         !can_write_file(options.diff.empty() ? default_diff_path(options.check) : options.diff,
+                         reason)) ||
+        (!options.save_every.empty() && !can_write_into_folder(options.save_every, reason)) ||
+        (!options.record.empty() && !can_write_file(options.record, reason))) {
+        return usage_error(reason);
+    }
+    Presentation presentation;
+    presentation.scale = options.scale;
+    presentation.look = *find_look(options.look);
+    presentation.pixel_grid = options.pixel_grid;
+    const Presentation* saved_look = options.save_look ? &presentation : nullptr;
+    Script script;
+    ScriptFiles script_files(program, options.script, saved_look);
+    if (!options.script.empty() && (!load_script(options.script, size, script, reason) ||
+                                    !script_files.prepare(script, size, reason))) {
+        return usage_error(reason);
+    }
+    ScriptPlayer script_player(script, script_files);
+    RunSettings settings;
+    settings.program = program;
+    settings.title = window_title(*app, program, options.app);
+    settings.ticks = options.ticks;
+    settings.save_every = options.save_every;
+    settings.app_path = options.app;
+    settings.app_library = library ? &library : nullptr;
+    settings.saved_look = saved_look;
+    settings.script = options.script.empty() ? nullptr : &script_player;
+    settings.epaper_refresh = options.epaper_refresh;
+    settings.epaper = EpaperSettings{options.flash_ms, options.full_every, options.full_share_pct};
+    if (!options.input.empty()) {
+        settings.input_descriptor = open_input(options.input, reason);
+        if (settings.input_descriptor < 0) {
+            return usage_error(reason);
+        }
+    } else if (!options.headless) {
+        settings.input_descriptor = STDIN_FILENO;
+    }
+
+    Session session(*app, size, stdout);
+    std::unique_ptr<GifRecording> recording;
+    if (!options.record.empty()) {
+        recording = std::make_unique<GifRecording>(options.record, size, presentation);
+        settings.recording = recording.get();
+    }
+    int status = 0;
+    int ending_signal = 0;
+    {
+        // Character mode only while the terminal types into the command line.
+        TerminalCharacterMode terminal(options.input.empty() && !options.headless ? STDIN_FILENO
+                                                                                  : -1);
+        // Installed after the terminal's handlers, so that an interrupted recording still ends
+        // by the normal way out, which puts the terminal back too.
+        std::optional<EndingOnSignal> ending_on_signal;
+        if (recording) {
+            ending_on_signal.emplace();
+        }
+        status = options.headless ? run_headless(session, settings)
+                                  : run_in_window(session, settings, presentation, terminal);
+        terminal.restore();
+        ending_signal = EndingOnSignal::requested();
+    }
+    if (recording && !recording->finish(session.period_ms(), reason)) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), reason.c_str());
+        status = status == 0 ? 1 : status;
+    }
+    if (ending_signal != 0) {
+        return 128 + ending_signal;
+    }
+    if (status != 0) {
+        return status;
+    }
+    if (script_files.checks_differing() > 0) {
+        std::fprintf(stderr, "%s: %d of the %d checks of %s differ\n", program.c_str(),
+                     script_files.checks_differing(), script_files.checks_run(),
+                     options.script.c_str());
+        status = 1;
+    }
+    if (!options.save.empty() &&
+        !write_display_picture(options.save, session.bits(), size, settings.saved_look, reason)) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), reason.c_str());
+        return 1;
+    }
+    if (!options.check.empty()) {
+        const std::string diff_path =
+            options.diff.empty() ? default_diff_path(options.check) : options.diff;
+        if (!check_against_golden(program, "", session.bits(), golden, options.check, diff_path)) {
+            status = 1;
+        }
+    }
+    return status;
+}
+
+}  // namespace
+
+int run(App& app, int argc, char** argv) {
+    return run_program(app, argc, argv, false);
+}
+
+int run_with_app_option(App& built_in, int argc, char** argv) {
+    return run_program(built_in, argc, argv, true);
+}
+
+}  // namespace emulator
