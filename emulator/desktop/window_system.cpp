@@ -90,8 +90,14 @@ void WindowSlot::position(int slot, int desktop_width, int desktop_height, int w
     constexpr int steps_per_round = 8;
     const int across = (slot % steps_per_round) * step + (slot / steps_per_round) * (step / 4);
     const int down = (slot % steps_per_round) * step;
-    x = std::max(0, std::min((desktop_width - width) / 2 + across, desktop_width - width));
-    y = std::max(0, std::min((desktop_height - height) / 2 + down, desktop_height - height));
+    // A step that would leave the desktop comes in again from its other side, so that the
+    // places stay apart on a small desktop too.
+    const auto place = [](int desktop, int window, int offset) {
+        const int room = desktop - window;
+        return room <= 0 ? 0 : (room / 2 + offset) % (room + 1);
+    };
+    x = place(desktop_width, width, across);
+    y = place(desktop_height, height, down);
 }
 
 ExposureWatch::~ExposureWatch() {

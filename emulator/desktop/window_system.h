@@ -53,7 +53,7 @@ class WindowSlot {
     int claim();
 
     // Where the window of a slot opens: the desktop's middle moved by a step down and right a
-    // slot, back to the middle (and a little further right) after eight, within the desktop.
+    // slot, back to the middle (and a little further right) after eight, always on the desktop.
     static void position(int slot, int desktop_width, int desktop_height, int width, int height,
                          int& x, int& y);
 
