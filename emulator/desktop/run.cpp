@@ -136,8 +136,8 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
     settings.app_library = library ? &library : nullptr;
     settings.saved_look = saved_look;
     settings.script = options.script.empty() ? nullptr : &script_player;
-    settings.epaper_refresh = options.epaper_refresh;
-    settings.epaper = EpaperSettings{options.flash_ms, options.full_every, options.full_share_pct};
+    settings.epaper_refresh = options.epaper_refresh();
+    settings.epaper = options.epaper;
     if (!options.input.empty()) {
         settings.input_descriptor = open_input(options.input, reason);
         if (settings.input_descriptor < 0) {

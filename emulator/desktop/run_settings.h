@@ -9,10 +9,10 @@
 #include "emulator/core/epaper_panel.h"
 #include "emulator/core/presentation.h"
 
+namespace emulator {
+
 class AppLibrary;
 class GifRecording;
-
-namespace emulator {
 
 class ScriptPlayer;
 

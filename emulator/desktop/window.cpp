@@ -8,6 +8,8 @@
 
 #include "emulator/desktop/window_system.h"
 
+namespace emulator {
+
 namespace {
 
 emulator::Key key_of(sf::Keyboard::Key code) {
@@ -252,3 +254,5 @@ void Window::present() {
     parts.window.draw(parts.sprite, sf::RenderStates::Default);
     parts.window.display();
 }
+
+}  // namespace emulator

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace emulator {
+
 namespace {
 
 char program_name[128] = "emulator";
@@ -127,3 +129,5 @@ bool ExposureWatch::exposed() {
     }
     return any;
 }
+
+}  // namespace emulator

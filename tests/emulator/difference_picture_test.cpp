@@ -10,6 +10,11 @@
 
 namespace {
 
+using emulator::BitPicture;
+using emulator::RgbaImage;
+using emulator::difference_scale;
+using emulator::readable_difference_picture;
+
 constexpr std::uint32_t yellow = 0xffd700u;
 constexpr std::uint32_t red = 0xff3030u;
 

@@ -17,6 +17,13 @@
 
 namespace {
 
+using emulator::BitPicture;
+using emulator::PictureDifference;
+using emulator::compare_pictures;
+using emulator::describe_difference;
+using emulator::read_bit_picture;
+using emulator::write_pbm;
+
 const std::string program = DISPLAY_EMULATOR_PATH;
 const std::string menu_library = MENU_APP_LIBRARY_PATH;
 

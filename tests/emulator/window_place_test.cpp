@@ -8,6 +8,8 @@
 
 namespace {
 
+using emulator::WindowSlot;
+
 TEST(WindowPlace, EverySlotOpensApartFromTheOthersAndOnTheDesktop) {
     const struct {
         int desktop_width, desktop_height, width, height;
