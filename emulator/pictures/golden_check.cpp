@@ -83,14 +83,20 @@ RgbaImage readable_difference_picture(const BitPicture& actual, const BitPicture
     if (difference.count == 0) {
         return image;
     }
-    // The ring leaves one display pixel free around the box and is at least two pixels thick,
-    // so that it reads as a frame at scale 1 too.
-    const int gap = std::max(scale, 2);
+    // The frame leaves at least one display pixel free around the box and is at least two
+    // pixels thick, so that it reads as a frame at scale 1 too; around a box of a pixel or two
+    // it stays some 24 pixels across, large enough to be found at a glance.
+    constexpr int smallest_frame = 24;
     const int thickness = std::max(scale / 2, 2);
-    const int left = difference.left * scale - gap - thickness;
-    const int top = difference.top * scale - gap - thickness;
-    const int right = (difference.right + 1) * scale - 1 + gap + thickness;
-    const int bottom = (difference.bottom + 1) * scale - 1 + gap + thickness;
+    const auto gap = [&](int first, int last) {
+        return std::max({scale, 2, (smallest_frame - (last - first + 1) * scale) / 2});
+    };
+    const int gap_x = gap(difference.left, difference.right);
+    const int gap_y = gap(difference.top, difference.bottom);
+    const int left = difference.left * scale - gap_x - thickness;
+    const int top = difference.top * scale - gap_y - thickness;
+    const int right = (difference.right + 1) * scale - 1 + gap_x + thickness;
+    const int bottom = (difference.bottom + 1) * scale - 1 + gap_y + thickness;
     for (int y = std::max(top, 0); y <= std::min(bottom, image.height - 1); ++y) {
         for (int x = std::max(left, 0); x <= std::min(right, image.width - 1); ++x) {
             const bool in_ring = x < left + thickness || x > right - thickness ||

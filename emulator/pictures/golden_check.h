@@ -31,8 +31,8 @@ RgbaImage difference_picture(const BitPicture& actual, const BitPicture& golden)
 int difference_scale(int width, int height);
 
 // difference_picture magnified difference_scale times, with the box of the differing pixels
-// outlined in yellow one display pixel outside it, so that a single differing pixel is found at
-// a glance. Equal pictures get no outline.
+// framed in yellow at least one display pixel outside it (a frame some 24 pixels across at the
+// least), so that a single differing pixel is found at a glance. Equal pictures get no frame.
 RgbaImage readable_difference_picture(const BitPicture& actual, const BitPicture& golden);
 
 // "12 pixels differ from golden.pbm, within x 10..20 and y 270..277"

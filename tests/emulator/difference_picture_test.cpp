@@ -11,9 +11,9 @@
 namespace {
 
 using emulator::BitPicture;
-using emulator::RgbaImage;
 using emulator::difference_scale;
 using emulator::readable_difference_picture;
+using emulator::RgbaImage;
 
 constexpr std::uint32_t yellow = 0xffd700u;
 constexpr std::uint32_t red = 0xff3030u;
@@ -57,13 +57,14 @@ TEST(DifferencePicture, OneDifferingPixelIsABlockInAYellowFrame) {
     const RgbaImage image = readable_difference_picture(actual, golden);
     ASSERT_EQ(image.width, 888);
     ASSERT_EQ(image.height, 384);
-    // The pixel is the 3 x 3 block from (300, 150); the frame leaves 3 pixels free around it
-    // and is 2 pixels thick: from (295, 145) to (307, 157).
-    for (int y = 140; y < 163; ++y) {
-        for (int x = 290; x < 313; ++x) {
+    // The pixel is the 3 x 3 block from (300, 150); around so small a box the frame leaves 10
+    // pixels free, making it 27 pixels across with its thickness of 2: from (288, 138) to
+    // (314, 164).
+    for (int y = 130; y < 175; ++y) {
+        for (int x = 280; x < 325; ++x) {
             const bool block = x >= 300 && x < 303 && y >= 150 && y < 153;
-            const bool inside_frame = x >= 297 && x <= 305 && y >= 147 && y <= 155;
-            const bool frame = x >= 295 && x <= 307 && y >= 145 && y <= 157 && !inside_frame;
+            const bool inside_frame = x >= 290 && x <= 312 && y >= 140 && y <= 162;
+            const bool frame = x >= 288 && x <= 314 && y >= 138 && y <= 164 && !inside_frame;
             const std::uint32_t expected = block ? red : frame ? yellow : 0;
             EXPECT_EQ(colour_at(image, x, y), expected) << x << ", " << y;
         }
@@ -74,7 +75,31 @@ TEST(DifferencePicture, OneDifferingPixelIsABlockInAYellowFrame) {
             yellow_count += colour_at(image, x, y) == yellow;
         }
     }
-    EXPECT_EQ(yellow_count, 13 * 13 - 9 * 9);
+    EXPECT_EQ(yellow_count, 27 * 27 - 23 * 23);
+}
+
+TEST(DifferencePicture, AroundALargeBoxTheFrameKeepsOneDisplayPixelFree) {
+    BitPicture golden = dark_picture(200, 100);
+    const BitPicture actual = golden;
+    light(golden, 10, 20);
+    light(golden, 59, 29);
+    const RgbaImage image = readable_difference_picture(actual, golden);
+    ASSERT_EQ(image.width, 800);  // scale 4
+    // The box is x 40..239, y 80..119 in the picture; 4 pixels free, then 2 of frame.
+    EXPECT_EQ(colour_at(image, 34, 100), yellow);
+    EXPECT_EQ(colour_at(image, 35, 100), yellow);
+    EXPECT_EQ(colour_at(image, 36, 100), 0u);
+    EXPECT_EQ(colour_at(image, 33, 100), 0u);
+    EXPECT_EQ(colour_at(image, 243, 100), 0u);
+    EXPECT_EQ(colour_at(image, 244, 100), yellow);
+    EXPECT_EQ(colour_at(image, 245, 100), yellow);
+    EXPECT_EQ(colour_at(image, 246, 100), 0u);
+    EXPECT_EQ(colour_at(image, 100, 73), 0u);
+    EXPECT_EQ(colour_at(image, 100, 74), yellow);
+    EXPECT_EQ(colour_at(image, 100, 76), 0u);
+    EXPECT_EQ(colour_at(image, 100, 123), 0u);
+    EXPECT_EQ(colour_at(image, 100, 125), yellow);
+    EXPECT_EQ(colour_at(image, 100, 126), 0u);
 }
 
 TEST(DifferencePicture, TheFrameIsCutAtTheEdgesAndEqualPicturesHaveNone) {

@@ -18,9 +18,9 @@
 namespace {
 
 using emulator::BitPicture;
-using emulator::PictureDifference;
 using emulator::compare_pictures;
 using emulator::describe_difference;
+using emulator::PictureDifference;
 using emulator::read_bit_picture;
 using emulator::write_pbm;
 
