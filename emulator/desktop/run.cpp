@@ -1,11 +1,8 @@
 // emulator::run: start-up checks, then the headless or the window loop, then the last picture
 // saved and checked. Every check of the command line and of the files it names comes before
 // anything runs or is written.
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -26,7 +23,6 @@
 #include "emulator/desktop/terminal.h"
 #include "emulator/desktop/window_run.h"
 #include "emulator/emulator.h"
-#include "emulator/pictures/golden_check.h"
 #include "emulator/pictures/image_file.h"
 #include "emulator/pictures/picture_file_rules.h"
 #include "emulator/pictures/window_library_messages.h"
