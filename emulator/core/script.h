@@ -97,6 +97,8 @@ class ScriptPlayer {
     // False when a step failed (a save); the run then ends.
     bool play(Session& session, std::int64_t now_ms);
     bool finished() const { return next_ >= script_.steps.size(); }
+    // The line of the step to play next (or being waited on), 0 once finished.
+    int next_line() const { return finished() ? 0 : script_.steps[next_].line; }
 
   private:
     void run_pointer_step(Session& session, const ScriptStep& step);

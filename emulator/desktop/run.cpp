@@ -176,6 +176,11 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
     if (status != 0) {
         return status;
     }
+    if (settings.script != nullptr && !script_player.finished()) {
+        std::fprintf(stderr, "%s: the run ended at line %d of %s, before the script did\n",
+                     program.c_str(), script_player.next_line(), options.script.c_str());
+        status = 1;
+    }
     if (script_files.checks_differing() > 0) {
         std::fprintf(stderr, "%s: %d of the %d checks of %s differ\n", program.c_str(),
                      script_files.checks_differing(), script_files.checks_run(),

@@ -154,4 +154,20 @@ TEST_F(OwnWindowTest, AScriptDrivesTheWindowAsItDrivesAHeadlessRunAndEndsIt) {
                                        emulator_.initial_terminal_settings()));
 }
 
+TEST_F(OwnWindowTest, AWindowClosedBeforeItsScriptEndsSaysWhereItWasAndFails) {
+    write("long.script", "press down\nwait 60000 ms\npress up\n");
+    EmulatorOptions options;
+    options.program = MENU_APP_PATH;
+    options.arguments = {"--script", file("long.script")};
+    options.title = "Menu";
+    start_emulator(options);
+    x_.request_close(window_);
+    const std::optional<int> status = emulator_.wait_for_exit(exit_timeout);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << describe_wait_status(*status);
+    EXPECT_EQ(emulator_.error_output_after(std::chrono::milliseconds(100)),
+              "menu-app: the run ended at line 2 of " + file("long.script") +
+                  ", before the script did\n");
+}
+
 }  // namespace
