@@ -19,13 +19,11 @@ constexpr std::uint32_t yellow = 0xffd700u;
 constexpr std::uint32_t red = 0xff3030u;
 
 BitPicture dark_picture(int width, int height) {
-    return BitPicture{width, height,
-                      std::vector<std::uint8_t>((std::size_t(width) * height + 7) / 8, 0)};
+    return BitPicture(width, height);
 }
 
 void light(BitPicture& picture, int x, int y) {
-    const std::size_t bit = std::size_t(y) * picture.width + x;
-    picture.bits[bit / 8] |= static_cast<std::uint8_t>(0x80u >> (bit % 8));
+    picture.light(x, y);
 }
 
 std::uint32_t colour_at(const RgbaImage& image, int x, int y) {

@@ -31,8 +31,7 @@ const std::string menu_library = MENU_APP_LIBRARY_PATH;
 BitPicture menu_picture(const std::function<void(MenuApp&)>& drive) {
     MenuApp app;
     drive(app);
-    BitPicture picture{MenuApp::width, MenuApp::height,
-                       std::vector<std::uint8_t>(MenuApp::width * MenuApp::height / 8, 0)};
+    BitPicture picture(MenuApp::width, MenuApp::height);
     LowLevelRenderer renderer(picture.bits.data(), MenuApp::width, MenuApp::height);
     app.draw(renderer, emulator::Frame{1, 100, ""});
     return picture;

@@ -155,12 +155,14 @@ TEST_F(OwnWindowTest, AScriptDrivesTheWindowAsItDrivesAHeadlessRunAndEndsIt) {
 }
 
 TEST_F(OwnWindowTest, AWindowClosedBeforeItsScriptEndsSaysWhereItWasAndFails) {
-    write("long.script", "press down\nwait 60000 ms\npress up\n");
+    write("long.script", "type \"started\\n\"\nwait 60000 ms\npress up\n");
     EmulatorOptions options;
     options.program = MENU_APP_PATH;
     options.arguments = {"--script", file("long.script")};
     options.title = "Menu";
     start_emulator(options);
+    // Closed once the script has begun its wait.
+    emulator_.terminal_output_containing("Command entered: started", output_timeout);
     x_.request_close(window_);
     const std::optional<int> status = emulator_.wait_for_exit(exit_timeout);
     ASSERT_TRUE(status);
