@@ -113,12 +113,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The picture a person reads: the same, magnified by a whole number, with yellow only in
     // a frame around the box of differing pixels.
-    const int scale = difference_scale(golden.width, golden.height);
+    const int scale = emulator::difference_scale(golden.width, golden.height);
     if (scale < 1 || (golden.width < 800 && scale < 16 && golden.width * scale < 800 &&
                       std::max(golden.width, golden.height) * (scale + 1) <= 8192)) {
         fail("a difference scale that could be larger");
     }
-    const RgbaImage readable = readable_difference_picture(actual, golden);
+    const emulator::RgbaImage readable = emulator::readable_difference_picture(actual, golden);
     if (readable.width != golden.width * scale || readable.height != golden.height * scale) {
         fail("a readable difference picture of another size");
     }
