@@ -55,6 +55,23 @@ struct FontRecordFields {
     std::uint8_t top;
 };
 
+struct Font;
+
+namespace renderer_detail {
+struct Surface;
+struct GlyphRecord;
+// Writes one glyph whose box, from column left and row top on, meets the window: the decoder of
+// a Font's encoding. A Font names its own, so that a firmware links only the decoders of the
+// fonts it uses.
+using GlyphPainter = void (*)(const Surface& window, const Font& font, const GlyphRecord& glyph,
+                              int left, int top, bool on);
+// rows and repeated_rows
+void paint_rows(const Surface& window, const Font& font, const GlyphRecord& glyph, int left,
+                int top, bool on);
+void paint_runs(const Surface& window, const Font& font, const GlyphRecord& glyph, int left,
+                int top, bool on);
+}  // namespace renderer_detail
+
 struct Font {
     // Rows of pixels of every glyph (see the encoding above).
     const std::uint8_t* bitmaps;
@@ -66,6 +83,8 @@ struct Font {
     const FontRange* ranges;
     // Sorted by left, then right; nullptr when kerning_count is 0.
     const FontKerningPair* kerning;
+    // paint_rows for the rows encodings, paint_runs for runs.
+    renderer_detail::GlyphPainter painter;
     std::uint16_t range_count;
     std::uint16_t kerning_count;
     // The glyph drawn for a code point the font lacks and for malformed UTF-8.

@@ -73,8 +73,11 @@ class RunWriter {
     int word_y_ = 0;
 };
 
-void draw_runs(const Surface& window, const Font& font, const renderer_detail::GlyphRecord& glyph,
-               int left, int top, bool on) {
+}  // namespace
+
+void renderer_detail::paint_runs(const Surface& window, const Font& font,
+                                 const renderer_detail::GlyphRecord& glyph, int left, int top,
+                                 bool on) {
     const std::uint32_t total =
         static_cast<std::uint32_t>(glyph.width) * static_cast<std::uint32_t>(glyph.height);
     const unsigned dark_bits = font.dark_bits;
@@ -104,6 +107,8 @@ void draw_runs(const Surface& window, const Font& font, const renderer_detail::G
     writer.flush();
 }
 
+namespace {
+
 // The pen and the baseline are within a quarter of the int range of 0 here (draw_text_until
 // sees to that), so the glyph's box, at most 32768 + 255 pixels from them, is in ints.
 void draw_glyph(const Surface& window, const Font& font, std::uint32_t glyph, int pen, int baseline,
@@ -111,14 +116,17 @@ void draw_glyph(const Surface& window, const Font& font, std::uint32_t glyph, in
     const renderer_detail::GlyphRecord record = renderer_detail::glyph_record(font, glyph);
     const int left = pen + record.left;
     const int top = baseline + record.top;
-    if (record.width == 0 || left > window.right || left + record.width <= window.left ||
-        top > window.bottom || top + record.height <= window.top) {
-        return;
+    if (record.width != 0 && left <= window.right && left + record.width > window.left &&
+        top <= window.bottom && top + record.height > window.top) {
+        font.painter(window, font, record, left, top, on);
     }
-    if (font.encoding == GlyphEncoding::runs) {
-        draw_runs(window, font, record, left, top, on);
-        return;
-    }
+}
+
+}  // namespace
+
+void renderer_detail::paint_rows(const Surface& window, const Font& font,
+                                 const renderer_detail::GlyphRecord& record, int left, int top,
+                                 bool on) {
     // A glyph wholly inside the window, as nearly every one is, has its rows written with no
     // cutting, one buffer row apart.
     const bool inside = left >= window.left && left + record.width - 1 <= window.right &&
@@ -127,11 +135,40 @@ void draw_glyph(const Surface& window, const Font& font, std::uint32_t glyph, in
         top + record.height - 1 > window.bottom ? window.bottom - top : record.height - 1;
     const unsigned width = static_cast<unsigned>(record.width);
     const bool repeats = font.encoding == GlyphEncoding::repeated_rows;
+    const std::uint8_t* const bitmaps = font.bitmaps;
     std::uint32_t bit = record.offset;
-    std::uint32_t row_start = bit;  // where the pixels of the row being drawn begin
     std::size_t target = inside ? renderer_detail::bit_of(window, left, top) : 0;
+    if (width <= 24) {
+        // A row is one read, its repeat mark included, and a repeated row is the word kept
+        // from the row above.
+        std::uint32_t bits = 0;
+        for (int row = 0; row <= last_row;
+             ++row, target += static_cast<std::size_t>(window.width)) {
+            if (!repeats || row == 0) {
+                bits = renderer_detail::read_bits(bitmaps, bit, width) << (32 - width);
+                bit += width;
+            } else {
+                const std::uint32_t marked = renderer_detail::read_bits(bitmaps, bit, width + 1);
+                ++bit;
+                if ((marked >> width) == 0) {
+                    bits = marked << (32 - width);
+                    bit += width;
+                }
+            }
+            if (bits == 0 || top + row < window.top) {
+                continue;
+            }
+            if (inside) {
+                renderer_detail::put_row_bits(window.bytes, target, bits, width, on);
+            } else {
+                renderer_detail::fill_row_bits(window, left, top + row, bits, width, on);
+            }
+        }
+        return;
+    }
+    std::uint32_t row_start = bit;  // where the pixels of the row being drawn begin
     for (int row = 0; row <= last_row; ++row, target += static_cast<std::size_t>(window.width)) {
-        if (!repeats || row == 0 || renderer_detail::read_bits(font.bitmaps, bit++, 1) == 0) {
+        if (!repeats || row == 0 || renderer_detail::read_bits(bitmaps, bit++, 1) == 0) {
             row_start = bit;
             bit += width;
         }
@@ -141,7 +178,7 @@ void draw_glyph(const Surface& window, const Font& font, std::uint32_t glyph, in
         for (unsigned column = 0; column < width; column += 24) {
             const unsigned count = width - column < 24 ? width - column : 24;
             const std::uint32_t bits =
-                renderer_detail::read_bits(font.bitmaps, row_start + column, count) << (32 - count);
+                renderer_detail::read_bits(bitmaps, row_start + column, count) << (32 - count);
             if (bits == 0) {
                 continue;
             }
@@ -154,8 +191,6 @@ void draw_glyph(const Surface& window, const Font& font, std::uint32_t glyph, in
         }
     }
 }
-
-}  // namespace
 
 int LowLevelRenderer::draw_text_until(int x, int y, const char* utf8, const char* end,
                                       const Font& font, bool on) {

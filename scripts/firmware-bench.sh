@@ -86,7 +86,7 @@ awk -F'|' '
 # The text targets, each with its verdict: instructions per lit pixel of three strings (hard
 # float, -O2 and -Os), text_width per character, and the code that draw_text, text_width and
 # UTF-8 decoding add to an image at -Os (the functions footprint-draw_text has beyond
-# footprint-core, font tables left out).
+# footprint-core; font tables and other data left out).
 count_of() {  # operation, variant -> "instructions lit"
     awk -F'|' -v name="$1" '$1 == name {print $2, $3}' "$root/$2/counts.txt"
 }
@@ -95,7 +95,11 @@ added_code() {
     arm-none-eabi-nm -S --defined-only "$build/footprint-core.elf" | awk '{print $4}' | sort >"$build/core-symbols.txt"
     arm-none-eabi-nm -S --defined-only "$build/footprint-draw_text.elf" |
         awk 'NF == 4 && $3 ~ /^[tTwW]$/ {print $4, $2}' | sort |
-        join -v 1 - "$build/core-symbols.txt" | grep -v 'font_' |
+        join -v 1 - "$build/core-symbols.txt" |
+        while read -r name size; do
+            # Functions only: their names demangle with a parameter list, data names without.
+            case $(echo "$name" | arm-none-eabi-c++filt) in *"("*) echo "$name $size" ;; esac
+        done |
         while read -r _ size; do echo $((16#$size)); done | awk '{n += $1} END {print n + 0}'
 }
 verdict() {  # value, limit

@@ -29,7 +29,7 @@ packages_for() {
         build) echo cmake make g++ pkg-config libsfml-dev libx11-dev zlib1g-dev libgif-dev libspng-dev libgtest-dev libfreetype-dev xfonts-terminus fonts-dejavu-core ;;
         test) echo cmake make g++ g++-multilib pkg-config libsfml-dev libx11-dev zlib1g-dev libgif-dev libspng-dev libxtst-dev libgtest-dev xvfb xauth clang-format xfonts-base xfonts-utils pcf2bdf libfreetype-dev xfonts-terminus fonts-dejavu-core xfonts-75dpi ;;
         package) echo cmake make g++ pkg-config ;;
-        bench) echo cmake make g++ pkg-config libsfml-dev libx11-dev libgif-dev libspng-dev zlib1g-dev libbenchmark-dev xvfb xauth python3 libfreetype-dev xfonts-terminus fonts-dejavu-core ;;
+        bench) echo cmake make g++ pkg-config libsfml-dev libx11-dev libgif-dev libspng-dev zlib1g-dev libbenchmark-dev xvfb xauth python3 libfreetype-dev xfonts-terminus fonts-dejavu-core xfonts-75dpi ;;
         fuzz) echo cmake make clang "$(clang_fuzzer_runtime)" libsfml-dev libx11-dev libgif-dev libspng-dev zlib1g-dev libfreetype-dev xfonts-terminus fonts-dejavu-core ;;
         # The device's text battery and bench draw fonts imported from xfonts-75dpi.
         firmware) echo gcc-arm-none-eabi libstdc++-arm-none-eabi-newlib binutils-arm-none-eabi qemu-system-arm xfonts-75dpi ;;

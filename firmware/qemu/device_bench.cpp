@@ -12,11 +12,11 @@
 
 #if defined(DEVICE_IMPORTED_FONTS)
 // Imported during the desktop build (tests/device/CMakeLists.txt), in each glyph encoding.
-extern const Font font_helvetica_14;
-extern const Font font_helvetica_14_rows;
-extern const Font font_helvetica_14_runs;
-extern const Font font_helvetica_bold_24;
-extern const Font font_helvetica_bold_24_runs;
+extern const Font font_helvR14;
+extern const Font font_helvR14_rows;
+extern const Font font_helvR14_runs;
+extern const Font font_helvB24;
+extern const Font font_helvB24_runs;
 extern const Font font_sans_bold_56;
 #endif
 
@@ -62,29 +62,29 @@ const Operation operations[] = {
 #if defined(DEVICE_IMPORTED_FONTS)
     {"draw_text helvR14 repeated rows \"Hello, World 0123456789\"",
      [](LowLevelRenderer& renderer) {
-         renderer.draw_text(10, 100, "Hello, World 0123456789", font_helvetica_14);
+         renderer.draw_text(10, 100, "Hello, World 0123456789", font_helvR14);
      }},
     {"draw_text helvR14 rows \"Hello, World 0123456789\"",
      [](LowLevelRenderer& renderer) {
-         renderer.draw_text(10, 100, "Hello, World 0123456789", font_helvetica_14_rows);
+         renderer.draw_text(10, 100, "Hello, World 0123456789", font_helvR14_rows);
      }},
     {"draw_text helvR14 runs \"Hello, World 0123456789\"",
      [](LowLevelRenderer& renderer) {
-         renderer.draw_text(10, 100, "Hello, World 0123456789", font_helvetica_14_runs);
+         renderer.draw_text(10, 100, "Hello, World 0123456789", font_helvR14_runs);
      }},
     {"draw_text helvB24 repeated rows \"21.5\"",
      [](LowLevelRenderer& renderer) {
-         renderer.draw_text(10, 100, "21.5", font_helvetica_bold_24);
+         renderer.draw_text(10, 100, "21.5", font_helvB24);
      }},
     {"draw_text helvB24 runs \"21.5\"",
      [](LowLevelRenderer& renderer) {
-         renderer.draw_text(10, 100, "21.5", font_helvetica_bold_24_runs);
+         renderer.draw_text(10, 100, "21.5", font_helvB24_runs);
      }},
     {"draw_text DejaVu Sans Bold 56 px \"21.5\"",
      [](LowLevelRenderer& renderer) { renderer.draw_text(10, 100, "21.5", font_sans_bold_56); }},
     {"text_width helvR14, 23 characters",
      [](LowLevelRenderer&) {
-         text_width_result = text_width(font_helvetica_14, "Hello, World 0123456789");
+         text_width_result = text_width(font_helvR14, "Hello, World 0123456789");
      }},
 #endif
     {"the demonstration scene",

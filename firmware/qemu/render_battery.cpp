@@ -24,10 +24,10 @@
 
 #if defined(DEVICE_IMPORTED_FONTS)
 // Imported during the build (tests/device/CMakeLists.txt).
-extern const Font font_helvetica_14;
-extern const Font font_helvetica_14_rows;
-extern const Font font_helvetica_bold_24;
-extern const Font font_helvetica_bold_24_runs;
+extern const Font font_helvR14;
+extern const Font font_helvR14_rows;
+extern const Font font_helvB24;
+extern const Font font_helvB24_runs;
 extern const Font font_sans_bold_56;
 #endif
 
@@ -46,10 +46,10 @@ const NamedFont text_fonts[] = {
     {"font_5x5_text", &font_5x5_text},
     {"font_BMplain_text", &font_BMplain_text},
 #if defined(DEVICE_IMPORTED_FONTS)
-    {"font_helvetica_14", &font_helvetica_14},
-    {"font_helvetica_14_rows", &font_helvetica_14_rows},
-    {"font_helvetica_bold_24", &font_helvetica_bold_24},
-    {"font_helvetica_bold_24_runs", &font_helvetica_bold_24_runs},
+    {"font_helvR14", &font_helvR14},
+    {"font_helvR14_rows", &font_helvR14_rows},
+    {"font_helvB24", &font_helvB24},
+    {"font_helvB24_runs", &font_helvB24_runs},
     {"font_sans_bold_56", &font_sans_bold_56},
 #endif
 };

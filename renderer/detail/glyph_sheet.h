@@ -110,6 +110,7 @@ constexpr Font cell_font(const CellFontTables& tables, int ascent) {
                 tables.advances,
                 cell_font_range,
                 nullptr,
+                renderer_detail::paint_rows,
                 1,
                 0,
                 '?' - 32,

@@ -170,13 +170,15 @@ Font EncodedFont::font() const {
     font.advances = advances.data();
     font.ranges = ranges.data();
     font.kerning = kerning.empty() ? nullptr : kerning.data();
+    font.painter = header.encoding == GlyphEncoding::runs ? renderer_detail::paint_runs
+                                                          : renderer_detail::paint_rows;
     return font;
 }
 
 std::size_t EncodedFont::flash_bytes() const {
     // The Font on a 32-bit machine: six pointers and 27 bytes of small fields, padded to a
     // multiple of 4 (as sizeof(Font) is on the Cortex-M4).
-    constexpr std::size_t font_struct_bytes = 6 * 4 + 28;
+    constexpr std::size_t font_struct_bytes = 6 * 4 + 28;  // the painter among the pointers
     return bitmaps.size() + records.size() + advances.size() + ranges.size() * sizeof(FontRange) +
            kerning.size() * sizeof(FontKerningPair) + font_struct_bytes;
 }
@@ -458,6 +460,8 @@ std::string encoded_font_source(const EncodedFont& encoded, const std::string& n
     }
     source +=
         "    " + (encoded.kerning.empty() ? std::string("nullptr") : prefix + "kerning") + ",\n";
+    source += std::string("    renderer_detail::") +
+              (h.encoding == GlyphEncoding::runs ? "paint_runs" : "paint_rows") + ",\n";
     const auto number = [&](long value, const char* comment) {
         source += "    " + std::to_string(value) + ",  // " + comment + "\n";
     };

@@ -15,6 +15,9 @@
 
 namespace font_files {
 
+using emulator::read_png_size;
+using emulator::RgbaImage;
+
 namespace {
 
 constexpr char keyword[] = "LowLevelRenderer font";
