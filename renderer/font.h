@@ -156,7 +156,7 @@ struct TextBoxFit {
 // as many as fit with their ascent and descent inside the box.
 TextBoxFit fit_text_box(const Font& font, const char* utf8, int width, int height);
 
-// The built-in fonts as Font values, defined beside their tables (renderer/detail/glyph_sheet.h
+// The built-in fonts as Font values, defined beside their tables (renderer/glyph_sheet.h
 // makes them, and the same for every 6 x 8 font font-import writes): the same glyphs for the
 // characters 32 to 127, the fallback '?', every advance 6, the baseline on the bottom row of
 // the font's 'H' (row 6 when H has no pixels), line height 8.

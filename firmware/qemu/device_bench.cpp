@@ -73,13 +73,9 @@ const Operation operations[] = {
          renderer.draw_text(10, 100, "Hello, World 0123456789", font_helvR14_runs);
      }},
     {"draw_text helvB24 repeated rows \"21.5\"",
-     [](LowLevelRenderer& renderer) {
-         renderer.draw_text(10, 100, "21.5", font_helvB24);
-     }},
+     [](LowLevelRenderer& renderer) { renderer.draw_text(10, 100, "21.5", font_helvB24); }},
     {"draw_text helvB24 runs \"21.5\"",
-     [](LowLevelRenderer& renderer) {
-         renderer.draw_text(10, 100, "21.5", font_helvB24_runs);
-     }},
+     [](LowLevelRenderer& renderer) { renderer.draw_text(10, 100, "21.5", font_helvB24_runs); }},
     {"draw_text DejaVu Sans Bold 56 px \"21.5\"",
      [](LowLevelRenderer& renderer) { renderer.draw_text(10, 100, "21.5", font_sans_bold_56); }},
     {"text_width helvR14, 23 characters",

@@ -42,14 +42,11 @@ struct NamedFont {
 // glyph encodings (rows, repeated rows and runs) when the
 // build has them.
 const NamedFont text_fonts[] = {
-    {"font_zxpix_text", &font_zxpix_text},
-    {"font_5x5_text", &font_5x5_text},
+    {"font_zxpix_text", &font_zxpix_text},     {"font_5x5_text", &font_5x5_text},
     {"font_BMplain_text", &font_BMplain_text},
 #if defined(DEVICE_IMPORTED_FONTS)
-    {"font_helvR14", &font_helvR14},
-    {"font_helvR14_rows", &font_helvR14_rows},
-    {"font_helvB24", &font_helvB24},
-    {"font_helvB24_runs", &font_helvB24_runs},
+    {"font_helvR14", &font_helvR14},           {"font_helvR14_rows", &font_helvR14_rows},
+    {"font_helvB24", &font_helvB24},           {"font_helvB24_runs", &font_helvB24_runs},
     {"font_sans_bold_56", &font_sans_bold_56},
 #endif
 };

@@ -63,7 +63,7 @@ BitmapFont decoded_font(const Font& font) {
     std::uint32_t glyph_count = 0;
     for (std::uint32_t r = 0; r < font.range_count; ++r) {
         glyph_count =
-            std::max(glyph_count, std::uint32_t{font.ranges[r].glyph} + font.ranges[r].count);
+            std::max<std::uint32_t>(glyph_count, font.ranges[r].glyph + font.ranges[r].count);
     }
     std::vector<std::uint32_t> code_of_glyph(glyph_count, 0);
     for (std::uint32_t r = 0; r < font.range_count; ++r) {

@@ -15,9 +15,6 @@
 
 namespace font_files {
 
-using emulator::read_png_size;
-using emulator::RgbaImage;
-
 namespace {
 
 constexpr char keyword[] = "LowLevelRenderer font";

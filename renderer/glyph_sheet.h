@@ -2,8 +2,8 @@
 // that show eight glyphs side by side, six characters a glyph ('#' lit, '.' dark) and one space
 // between glyphs. The column bytes are computed from the picture at compile time, so a table
 // is still constant data, and a row of the wrong length or an unknown character fails the build.
-#ifndef RENDERER_DETAIL_GLYPH_SHEET_H
-#define RENDERER_DETAIL_GLYPH_SHEET_H
+#ifndef RENDERER_GLYPH_SHEET_H
+#define RENDERER_GLYPH_SHEET_H
 
 #include <cstddef>
 #include <cstdint>
@@ -154,4 +154,4 @@ constexpr Font cell_font(const CellFontTables& tables, int ascent) {
     extern const Font name##_text;                                                                \
     constexpr Font name##_text = glyph_sheet::cell_font(name##_tables, glyph_sheet::ascent(sheet))
 
-#endif  // RENDERER_DETAIL_GLYPH_SHEET_H
+#endif  // RENDERER_GLYPH_SHEET_H
