@@ -22,7 +22,9 @@
 #ifndef EMULATOR_EMULATOR_H
 #define EMULATOR_EMULATOR_H
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "renderer/low_level_renderer.h"
 
@@ -90,6 +92,12 @@ class App {
     // Asked once, before the first refresh: the time between refreshes in milliseconds (500
     // unless overridden; values below 10 count as 10).
     virtual std::int32_t refresh_period_ms() const { return 500; }
+    // State across a reload (--app): the running version is asked for bytes to hand over
+    // (at most 16 MiB), and the new version gets them before its first draw. Nothing is handed
+    // over by default, nor from a version that failed.
+    virtual std::vector<std::uint8_t> save_state() { return {}; }
+    virtual void restore_state([[maybe_unused]] const std::uint8_t* bytes,
+                               [[maybe_unused]] std::size_t size) {}
 };
 
 // How the picture drawn now reaches an e-paper panel (--refresh epaper): automatic lets the
@@ -106,7 +114,10 @@ void request_refresh(Refresh kind);
 // OUT.gif; --help describes them), checks every
 // file they name, then runs the window (titled "0.5Hz Update Emulator") or the headless loop.
 // Returns the exit status for main: 0 done, 1 a picture differs from the golden or an error
-// while running, 2 bad input (one line on standard error, nothing written).
+// while running, 2 bad input (one line on standard error, nothing written), 3 the app failed:
+// a call into it threw (one line says what, in which call, at which tick; the terminal is put
+// back and a recording finished). An app that crashes ends the process by its signal, with the
+// terminal put back and a recording finished first.
 int run(App& app, int argc, char** argv);
 
 }  // namespace emulator

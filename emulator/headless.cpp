@@ -39,7 +39,13 @@ int run_headless(Session& session, const RunSettings& settings) {
         if (EndingOnSignal::requested() != 0) {
             return 0;
         }
-        if (!session.refresh_if_due(now_ms)) {
+        const bool refreshed = session.refresh_if_due(now_ms);
+        if (session.failed()) {
+            std::fprintf(stderr, "%s: %s\n", settings.program.c_str(),
+                         session.failure().c_str());
+            return app_failed_status;
+        }
+        if (!refreshed) {
             continue;
         }
         std::string reason;

@@ -82,7 +82,9 @@ std::string usage_text(const std::string& program, bool accepts_app_option) {
     if (accepts_app_option) {
         text +=
             "  --app PATH         the app from a shared library (emulator_create_app), reloaded "
-            "when rebuilt\n";
+            "when rebuilt\n"
+            "  --app-timeout MS   a call into the --app app that takes longer fails it (default "
+            "2000)\n";
     }
     text +=
         "  --headless         no window: a virtual clock, one pass per 10 ms, as fast as "
@@ -119,6 +121,7 @@ std::string usage_text(const std::string& program, bool accepts_app_option) {
 
 std::string parse_options(int argc, char** argv, bool accepts_app_option, Options& options) {
     bool ticks_given = false;
+    bool app_timeout_given = false;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
         const bool has_value = i + 1 < argc;
@@ -157,6 +160,13 @@ std::string parse_options(int argc, char** argv, bool accepts_app_option, Option
                                    : name == "--full-every" ? options.full_every
                                                             : options.full_share_pct;
             target = static_cast<std::int32_t>(number);
+        } else if (name == "--app-timeout" && accepts_app_option) {
+            long timeout_ms = 0;
+            if (!has_value || !parse_whole_number(argv[++i], 1, 600000, timeout_ms)) {
+                return needs("a whole number of milliseconds from 1 to 600000");
+            }
+            options.app_timeout_ms = static_cast<std::int32_t>(timeout_ms);
+            app_timeout_given = true;
         } else if (name == "--look") {
             if (!has_value || find_look(argv[i + 1]) == nullptr) {
                 return needs("one of " + look_names());
@@ -194,6 +204,9 @@ std::string parse_options(int argc, char** argv, bool accepts_app_option, Option
     }
     if (options.help) {
         return "";
+    }
+    if (app_timeout_given && options.app.empty()) {
+        return "--app-timeout goes with --app";
     }
     if (options.headless && !ticks_given) {
         return "--headless needs --ticks N, since no window can be closed to end it";

@@ -27,6 +27,7 @@ struct Options {
     std::int32_t full_share_pct = 50;
     std::string record;  // an animated GIF of every refresh
     std::string app;     // a shared library to load the app from (display-emulator only)
+    std::int32_t app_timeout_ms = 2000;  // how long a call into an --app app may take
 };
 
 constexpr int largest_scale = 16;

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "emulator/app_library.h"
+#include "emulator/app_process.h"
 #include "emulator/emulator.h"
 #include "emulator/gif_recording.h"
 #include "emulator/golden_check.h"
@@ -156,16 +156,29 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
     }
 
     std::string reason;
-    std::unique_ptr<AppLibrary> library;
+    std::unique_ptr<AppProcess> process;
     App* app = &built_in;
+    const auto app_failed = [&](const std::string& message) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), message.c_str());
+        return app_failed_status;
+    };
     if (!options.app.empty()) {
-        library = AppLibrary::load(options.app, reason);
-        if (!library) {
-            return usage_error(reason);
+        bool failed_while_loading = false;
+        process = AppProcess::start(argc > 0 && argv[0] != nullptr ? argv[0] : program,
+                                    options.app, options.app_timeout_ms, reason,
+                                    failed_while_loading);
+        if (!process) {
+            return failed_while_loading ? app_failed(reason) : usage_error(reason);
         }
-        app = &library->app();
+        app = process.get();
     }
-    const DisplaySize size = app->display_size();
+    DisplaySize size{};
+    try {
+        size = app->display_size();
+    } catch (...) {
+        return app_failed(describe_app_failure("threw", "display_size", 0,
+                                               describe_current_exception()));
+    }
     if (size.width < 1 || size.height < 1 || size.width > largest_display_side ||
         size.height > largest_display_side) {
         return usage_error("the app's display is " + std::to_string(size.width) + " x " +
@@ -192,7 +205,8 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
     settings.ticks = options.ticks;
     settings.save_every = options.save_every;
     settings.app_path = options.app;
-    settings.app_library = library ? &library : nullptr;
+    settings.app_process = process ? &process : nullptr;
+    settings.app_timeout_ms = options.app_timeout_ms;
     settings.saved_look = options.save_look ? &presentation : nullptr;
     settings.epaper_refresh = options.epaper_refresh;
     settings.epaper = EpaperSettings{options.flash_ms, options.full_every, options.full_share_pct};
@@ -206,6 +220,12 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
     }
 
     Session session(*app, size, stdout);
+    if (process) {
+        process->attach_picture(session.picture_buffer());
+    }
+    if (session.failed()) {
+        return app_failed(session.failure());
+    }
     std::unique_ptr<GifRecording> recording;
     if (!options.record.empty()) {
         recording = std::make_unique<GifRecording>(options.record, size, presentation);
@@ -256,6 +276,11 @@ int run(App& app, int argc, char** argv) {
 }
 
 int run_with_app_option(App& built_in, int argc, char** argv) {
+    // This program started again as the process of an --app app.
+    int status = 0;
+    if (serve_app_process_if_asked(status)) {
+        return status;
+    }
     return run_program(built_in, argc, argv, true);
 }
 
