@@ -177,3 +177,7 @@ void TerminalCharacterMode::restore() {
     remove_handlers();
     in_charge_ = false;
 }
+
+void put_back_terminal_from_signal_handler() {
+    put_back_saved_settings();
+}
