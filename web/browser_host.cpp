@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "emulator/core/loop.h"
+#include "emulator/core/presentation.h"
 #include "emulator/emulator.h"
-#include "emulator/loop.h"
-#include "emulator/presentation.h"
 #include "web/key_codes.h"
 
 namespace {
@@ -33,8 +33,8 @@ struct BrowserPage {
 
     void present() {
         const emulator::DisplaySize size = session.size();
-        expand_bits_to_rgba(session.bits(), rgba.data(),
-                            std::size_t(size.width) * std::size_t(size.height));
+        emulator::expand_bits_to_rgba(session.bits(), rgba.data(),
+                                      std::size_t(size.width) * std::size_t(size.height));
     }
 };
 

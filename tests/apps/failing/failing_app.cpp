@@ -66,7 +66,7 @@ class FailingApp : public emulator::App {
 
 [[maybe_unused]] Way way_named(const char* name) {
     const std::string text = name != nullptr ? name : "";
-    return text == "throw" ? Way::throws
+    return text == "throw"   ? Way::throws
            : text == "crash" ? Way::crashes
            : text == "loop"  ? Way::loops
                              : Way::none;

@@ -1,0 +1,260 @@
+#include "emulator/desktop/window_run.h"
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <thread>
+
+#include "emulator/core/console.h"
+#include "emulator/core/epaper_panel.h"
+#include "emulator/desktop/app_library.h"
+#include "emulator/desktop/app_process.h"
+#include "emulator/desktop/gif_recording.h"
+#include "emulator/desktop/picture_file.h"
+#include "emulator/desktop/window.h"
+
+namespace emulator {
+
+namespace {
+
+class SessionInput : public WindowInput {
+  public:
+    explicit SessionInput(Session& session) : session_(session) {}
+    void close_requested() override { closed = true; }
+    void typed(unsigned char byte) override { session_.handle_bytes(&byte, 1); }
+    // F12 is the emulator's: the app does not see it.
+    void key(Key key, bool pressed) override {
+        if (key == Key::f12) {
+            screenshot_asked = screenshot_asked || pressed;
+            return;
+        }
+        session_.key(key, pressed);
+    }
+    void pointer(int x, int y, bool pressed) override { session_.pointer(x, y, pressed); }
+
+    bool closed = false;
+    bool screenshot_asked = false;
+
+  private:
+    Session& session_;
+};
+
+class Stopwatch {
+  public:
+    std::int64_t now_ms() const {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now() - start_)
+            .count();
+    }
+
+  private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+// Starts the rebuilt library in a process of its own and hands it the running version's state;
+// the running version stays when the new one cannot take over. True when it took over.
+bool switch_to_new_version(Session& session, const RunSettings& settings) {
+    std::string reason;
+    bool failed_while_loading = false;
+    std::unique_ptr<AppProcess> next = AppProcess::start(
+        settings.program, settings.app_path, settings.app_timeout_ms, reason, failed_while_loading);
+    if (next) {
+        const DisplaySize size = next->display_size();
+        if (size.width != session.size().width || size.height != session.size().height) {
+            reason = "the new version of \"" + settings.app_path + "\" wants a " +
+                     std::to_string(size.width) + " x " + std::to_string(size.height) +
+                     " display (restart to change the size)";
+            next.reset();
+        }
+    }
+    const bool running_failed = session.failed();
+    std::string save_failure;
+    if (next) {
+        std::vector<std::uint8_t> state;
+        // A failed version has no state to give; one that fails while giving it is reported,
+        // and the new version starts without.
+        if (!session.guarded("save_state",
+                             [&] { state = (*settings.app_process)->save_state(); })) {
+            state.clear();
+            save_failure = running_failed ? "" : session.failure();
+        }
+        next->attach_picture(session.picture_buffer());
+        try {
+            if (!state.empty()) {
+                next->restore_state(state.data(), state.size());
+            }
+        } catch (const AppFailure& failure) {
+            reason =
+                "the new version " + failure.happened() + " in restore_state: " + failure.what();
+            next.reset();
+        }
+    }
+    if (!next) {
+        std::fprintf(
+            stderr, "%s: %s: %s\n", settings.program.c_str(),
+            session.failed() ? "the failed app stays until the next build" : "kept the running app",
+            reason.c_str());
+        return false;
+    }
+    if (!save_failure.empty()) {
+        std::fprintf(stderr, "%s: %s; the new version starts without its state\n",
+                     settings.program.c_str(), save_failure.c_str());
+    }
+    session.replace_app(*next);
+    // The old version is ended only now, once nothing refers to it.
+    *settings.app_process = std::move(next);
+    std::fprintf(stderr, "%s: switched to the new version of \"%s\"\n", settings.program.c_str(),
+                 settings.app_path.c_str());
+    return true;
+}
+
+void take_screenshot(const Session& session, const RunSettings& settings) {
+    std::string path;
+    std::string reason;
+    if (write_screenshot(settings.program, session.bits(), session.size(), settings.saved_look,
+                         path, reason)) {
+        std::fprintf(stderr, "%s: screenshot %s\n", settings.program.c_str(), path.c_str());
+    } else {
+        std::fprintf(stderr, "%s: no screenshot: %s\n", settings.program.c_str(), reason.c_str());
+    }
+}
+
+// What the window shows between refreshes: the bits at once, or an e-paper panel's way there.
+class PanelView {
+  public:
+    PanelView(const RunSettings& settings, DisplaySize size)
+        : levels_(std::size_t(size.width) * std::size_t(size.height)) {
+        if (settings.epaper_refresh) {
+            panel_.emplace(size, settings.epaper);
+        }
+    }
+
+    void refreshed(const Session& session, std::int64_t now_ms, Window& window) {
+        if (!panel_) {
+            window.show(session.bits());
+            return;
+        }
+        panel_->show(session.bits(), now_ms, session.refresh_request());
+        animating_ = true;
+    }
+
+    // Called every pass: while a flash runs the window follows it, and once more after.
+    void pass(std::int64_t now_ms, Window& window) {
+        if (!panel_ || !animating_) {
+            return;
+        }
+        animating_ = panel_->animating(now_ms);
+        panel_->levels_at(now_ms, levels_.data());
+        window.show_levels(levels_.data());
+    }
+
+  private:
+    std::optional<EpaperPanel> panel_;
+    std::vector<std::uint8_t> levels_;
+    bool animating_ = false;
+};
+
+}  // namespace
+
+int run_in_window(Session& session, const RunSettings& settings, Presentation presentation,
+                  TerminalCharacterMode& terminal) {
+    Window window;
+    std::string reason;
+    if (!window.open(session.size(), presentation, settings.program, reason)) {
+        terminal.restore();
+        std::fprintf(stderr, "%s: cannot open the window: %s\n", settings.program.c_str(),
+                     reason.c_str());
+        return 1;
+    }
+    SessionInput input(session);
+    ConsoleInput console(settings.input_descriptor);
+    Stopwatch clock;
+    std::optional<AppFileWatcher> watcher;
+    if (!settings.app_path.empty() && settings.app_process != nullptr) {
+        watcher.emplace(settings.app_path, clock.now_ms());
+    }
+    unsigned char bytes[ConsoleInput::bytes_per_pass];
+    PanelView panel(settings, session.size());
+    const auto fail = [&](const std::string& message) {
+        terminal.restore();
+        std::fprintf(stderr, "%s: %s\n", settings.program.c_str(), message.c_str());
+        return 1;
+    };
+    // A failure is reported once. An app from a library waits, marked stale, for its next
+    // build; an app built into the program ends the run.
+    bool failure_reported = false;
+    const auto report_failure = [&]() {
+        if (!session.failed() || failure_reported) {
+            return false;
+        }
+        failure_reported = true;
+        if (!watcher) {
+            terminal.restore();
+            std::fprintf(stderr, "%s: %s\n", settings.program.c_str(), session.failure().c_str());
+            return true;
+        }
+        std::fprintf(stderr,
+                     "%s: %s; the last good picture stays, marked stale, until a new build\n",
+                     settings.program.c_str(), session.failure().c_str());
+        window.mark_stale(true);
+        return false;
+    };
+
+    for (;;) {
+        const std::int64_t pass_start = clock.now_ms();
+        const std::int64_t pass_end = pass_start + pass_ms;
+        window.handle_events(input);
+        if (input.closed || EndingOnSignal::requested() != 0) {
+            break;
+        }
+        if (input.screenshot_asked) {
+            input.screenshot_asked = false;
+            take_screenshot(session, settings);
+        }
+        const std::int64_t left_ms = pass_end - clock.now_ms();
+        const std::size_t count = console.read_waiting(bytes, left_ms > 0 ? left_ms * 1000 : 0);
+        session.handle_bytes(bytes, count);
+        if (report_failure()) {
+            return app_failed_status;
+        }
+        if (watcher && watcher->new_version_due(clock.now_ms())) {
+            if (switch_to_new_version(session, settings)) {
+                failure_reported = false;
+                window.mark_stale(false);
+            } else {
+                report_failure();  // the running version's, in save_state
+            }
+        }
+        const std::int64_t now_ms = clock.now_ms();
+        const bool refreshed = session.refresh_if_due(now_ms);
+        if (report_failure()) {
+            return app_failed_status;
+        }
+        if (refreshed) {
+            panel.refreshed(session, now_ms, window);
+            if (!settings.save_every.empty() &&
+                !save_refresh(session, settings.save_every, reason, settings.saved_look)) {
+                return fail(reason);
+            }
+            if (settings.recording != nullptr &&
+                !settings.recording->add(session.bits(), now_ms, reason)) {
+                return fail(reason);
+            }
+            if (settings.ticks > 0 && session.tick() >= settings.ticks) {
+                panel.pass(now_ms, window);
+                window.present();
+                break;
+            }
+        }
+        panel.pass(now_ms, window);
+        window.present();
+        // A pass over input that is always readable (a file) still lasts its 10 ms.
+        const std::int64_t rest_ms = pass_end - clock.now_ms();
+        if (rest_ms > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(rest_ms));
+        }
+    }
+    return session.failed() ? app_failed_status : 0;
+}
+
+}  // namespace emulator
