@@ -121,11 +121,9 @@ void compose_window(const std::uint8_t* levels, emulator::DisplaySize display,
 
 void mark_stale(std::uint8_t* rgba, int width, int height) {
     for (int y = 0; y < height; ++y) {
-        std::uint8_t* row = rgba + std::size_t(y) * std::size_t(width) * 4;
-        for (int x = (stale_stripe_period - y % stale_stripe_period) % stale_stripe_period;
-             x < width; x += stale_stripe_period) {
-            for (int i = 0; i < stale_stripe_width && x + i < width; ++i) {
-                std::uint8_t* pixel = row + std::size_t(x + i) * 4;
+        std::uint8_t* pixel = rgba + std::size_t(y) * std::size_t(width) * 4;
+        for (int x = 0; x < width; ++x, pixel += 4) {
+            if ((x + y) % stale_stripe_period < stale_stripe_width) {
                 pixel[0] = stale_colour.red;
                 pixel[1] = stale_colour.green;
                 pixel[2] = stale_colour.blue;
@@ -134,4 +132,5 @@ void mark_stale(std::uint8_t* rgba, int width, int height) {
         }
     }
 }
+
 }  // namespace emulator
