@@ -433,9 +433,10 @@ class AppServer {
                 const std::string detail = std::string(call) + '\0' + describe_current_exception();
                 send_message(socket_, threw_answer,
                              Writer().text(detail.data(), detail.size()).data, nullptr);
-                // The app may be half way through anything: it is not destroyed.
+                // The app may be half way through anything: neither it nor the program's
+                // statics are destroyed.
                 std::fflush(nullptr);
-                return 3;
+                _exit(3);
             }
         }
     }

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <SFML/Graphics/Image.hpp>
+
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -179,6 +182,19 @@ TEST_P(FailingLibraryTest, TheWindowOutlivesItStripedAsStaleUntilANewBuildTakesO
     ASSERT_TRUE(stale_picture) << "the window never showed the stale picture";
     EXPECT_EQ(bar_width([&](int x, int y) { return stale_picture->at(x, y); }), 40)
         << "the picture of refresh 2, the last good one";
+    // The picture in docs/testing-screens.md: APP_FAILURE_PICTURE=docs/app-failed.png and
+    // --gtest_filter='*FailingLibraryTest*Crashes'.
+    if (const char* picture = std::getenv("APP_FAILURE_PICTURE")) {
+        sf::Image image;
+        image.create(width, height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t colour = stale_picture->at(x, y);
+                image.setPixel(x, y, sf::Color(colour >> 16, (colour >> 8) & 0xff, colour & 0xff));
+            }
+        }
+        EXPECT_TRUE(image.saveToFile(picture));
+    }
 
     // Still running, with its terminal in character mode and its command line at work.
     EXPECT_EQ(emulator_.terminal_settings().c_lflag & character_mode_flags, 0u);
