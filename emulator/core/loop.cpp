@@ -11,9 +11,6 @@ namespace emulator {
 
 namespace {
 
-// What the app asked for during the draw under way; the loop's one thread is the only user.
-Refresh requested_refresh = Refresh::automatic;
-
 const char* volatile call_under_way = nullptr;
 volatile std::sig_atomic_t tick_of_call = 0;
 
@@ -46,16 +43,6 @@ std::string escaped(const std::string& text) {
 }
 
 }  // namespace
-
-void request_refresh(Refresh kind) {
-    requested_refresh = kind;
-}
-
-Refresh take_requested_refresh() {
-    const Refresh kind = requested_refresh;
-    requested_refresh = Refresh::automatic;
-    return kind;
-}
 
 std::string describe_app_failure(const std::string& happened, const char* call, std::int32_t tick,
                                  const std::string& detail) {
@@ -143,12 +130,16 @@ bool Session::refresh_if_due(std::int64_t now_ms) {
     if (failed() || !ticker_.pass(now_ms)) {
         return false;
     }
-    const Frame frame{ticker_.tick(), now_ms, command_line_.text()};
-    requested_refresh = Refresh::automatic;
-    if (!guarded("draw", [&] { app_->draw(renderer_, frame); })) {
+    Refresh request = Refresh::automatic;
+    const Frame frame{ticker_.tick(), now_ms, command_line_.text(), &request};
+    Refresh deprecated_request = Refresh::automatic;
+    if (!guarded("draw", [&] {
+            app_->draw(renderer_, frame);
+            deprecated_request = app_->take_deprecated_refresh_request();
+        })) {
         return false;
     }
-    refresh_request_ = requested_refresh;
+    refresh_request_ = request != Refresh::automatic ? request : deprecated_request;
     return true;
 }
 

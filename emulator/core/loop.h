@@ -91,7 +91,7 @@ class Session {
     // The display buffer, for an app whose picture is drawn elsewhere and copied in.
     std::uint8_t* picture_buffer() { return bits_.data(); }
 
-    // What the app asked for in its last draw (emulator::request_refresh).
+    // What the app asked for in its last draw (Frame::request_refresh).
     Refresh refresh_request() const { return refresh_request_; }
     std::int32_t period_ms() const { return ticker_.period_ms(); }
 
@@ -130,10 +130,6 @@ bool Session::guarded(const char* call_name, Call&& call) {
     leave_call();
     return !failed();
 }
-
-// What the app asked for with emulator::request_refresh since the last call; resets it to
-// automatic. For the loops that call draw.
-Refresh take_requested_refresh();
 
 }  // namespace emulator
 

@@ -380,7 +380,7 @@ void AppProcess::draw(LowLevelRenderer&, const Frame& frame) {
                                  .text(line.data(), line.size())
                                  .data,
                              timeout_ms_);
-    request_refresh(static_cast<Refresh>(Reader(reply.payload).number(4)));
+    frame.request_refresh(static_cast<Refresh>(Reader(reply.payload).number(4)));
     if (picture_ != nullptr) {
         std::memcpy(picture_, shared_,
                     (std::size_t(size_.width) * std::size_t(size_.height) + 7) / 8);
@@ -472,11 +472,15 @@ class AppServer {
             const std::int32_t tick = static_cast<std::int32_t>(reader.number(4));
             const std::int64_t elapsed_ms = reader.number(8);
             const std::string line = reader.rest();
-            take_requested_refresh();
+            Refresh request = Refresh::automatic;
             if (renderer_) {
-                library_->app().draw(*renderer_, Frame{tick, elapsed_ms, line.c_str()});
+                library_->app().draw(*renderer_, Frame{tick, elapsed_ms, line.c_str(), &request});
             }
-            reply = Writer().number(static_cast<std::int32_t>(take_requested_refresh()), 4).data;
+            const Refresh deprecated_request = library_->app().take_deprecated_refresh_request();
+            if (request == Refresh::automatic) {
+                request = deprecated_request;
+            }
+            reply = Writer().number(static_cast<std::int32_t>(request), 4).data;
         } else if (library_ && type == command_message) {
             call = "command";
             library_->app().command(reader.rest().c_str());

@@ -73,7 +73,7 @@ struct GifRecording::Writer {
 GifRecording::GifRecording(std::string path, emulator::DisplaySize size,
                            const Presentation& presentation)
     : path_(std::move(path)),
-      partial_path_(path_ + ".partial"),
+      file_(std::make_unique<ReplacementFile>(path_)),
       size_(size),
       presentation_(presentation) {
     placement_.scale = presentation.scale;
@@ -88,15 +88,13 @@ GifRecording::GifRecording(std::string path, emulator::DisplaySize size,
     (void)exit_hook_registered;
 }
 
+// Without finish, the replacement file removes what was written.
 GifRecording::~GifRecording() {
     GifRecording* self = this;
     recording_in_progress.compare_exchange_strong(self, nullptr);
-    if (writer_) {
-        writer_.reset();
-    }
+    writer_.reset();
     if (descriptor_ >= 0) {
         close(descriptor_);
-        std::remove(partial_path_.c_str());
     }
 }
 
@@ -133,14 +131,13 @@ bool GifRecording::add(const std::uint8_t* bits, std::int64_t now_ms, std::strin
         int error = 0;
         auto writer = std::make_unique<Writer>();
         // Opened here rather than by giflib, which would make the file readable by its owner
-        // only.
-        descriptor_ = open(partial_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        // only. The frames are written to it here, not by giflib.
+        std::string open_reason;
+        descriptor_ = file_->open(open_reason) ? file_->release_descriptor() : -1;
         writer->file = descriptor_ < 0 ? nullptr : EGifOpen(this, write_to_pending, &error);
         if (writer->file == nullptr) {
             failed_ = true;
-            reason = descriptor_ < 0
-                         ? "cannot write the recording \"" + path_ + "\": " + std::strerror(errno)
-                         : giflib_reason(path_, error);
+            reason = descriptor_ < 0 ? open_reason : giflib_reason(path_, error);
             return false;
         }
         writer_ = std::move(writer);
@@ -242,7 +239,6 @@ bool GifRecording::finish(std::int64_t last_delay_ms, std::string& reason) {
     descriptor_ = -1;
     if (!written || !descriptor_closed) {
         failed_ = true;
-        std::remove(partial_path_.c_str());
         if (!closed) {
             reason = giflib_reason(path_, error);
         } else if (reason.empty()) {
@@ -250,9 +246,8 @@ bool GifRecording::finish(std::int64_t last_delay_ms, std::string& reason) {
         }
         return false;
     }
-    if (std::rename(partial_path_.c_str(), path_.c_str()) != 0) {
+    if (!file_->commit(reason)) {
         failed_ = true;
-        std::remove(partial_path_.c_str());
         reason = "cannot write the recording \"" + path_ + "\": cannot move it into place";
         return false;
     }
@@ -275,7 +270,8 @@ void GifRecording::seal_after_failure(std::int64_t fallback_delay_ms) {
     if (ftruncate(descriptor, off_t(length)) == 0 &&
         put_delay(descriptor, delay_offset, delay_cs) &&
         pwrite(descriptor, &trailer, 1, off_t(length)) == 1) {
-        rename(recording->partial_path_.c_str(), recording->path_.c_str());
+        rename(recording->file_->temporary_path().c_str(), recording->path_.c_str());
     }
 }
+
 }  // namespace emulator

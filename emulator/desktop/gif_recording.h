@@ -13,6 +13,7 @@
 
 #include "emulator/core/presentation.h"
 #include "emulator/emulator.h"
+#include "emulator/pictures/replacement_file.h"
 
 // giflib's, which only the source includes.
 struct GifFileType;
@@ -51,7 +52,7 @@ class GifRecording {
     bool set_last_delay(std::int64_t until_ms);
 
     std::string path_;
-    std::string partial_path_;
+    std::unique_ptr<ReplacementFile> file_;  // before writer_, which is closed first
     emulator::DisplaySize size_;
     Presentation presentation_;
     Placement placement_;

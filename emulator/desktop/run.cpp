@@ -23,19 +23,22 @@
 #include "emulator/desktop/run_settings.h"
 #include "emulator/desktop/standard_descriptors.h"
 #include "emulator/desktop/terminal.h"
-#include "emulator/desktop/window_run.h"
 #include "emulator/emulator.h"
 #include "emulator/pictures/golden_check.h"
 #include "emulator/pictures/image_file.h"
 #include "emulator/pictures/picture_file_rules.h"
-#include "emulator/pictures/window_library_messages.h"
+
+// A build configured with DISPLAY_EMULATOR_WINDOW=OFF has no window, and no SFML or X11.
+#if DISPLAY_EMULATOR_WINDOW
+#include "emulator/desktop/window_library_messages.h"
+#include "emulator/desktop/window_run.h"
+#endif
 
 namespace emulator {
 
 namespace {
 
 constexpr int usage_status = 2;
-constexpr int largest_display_side = 4096;
 
 std::string program_name(int argc, char** argv) {
     if (argc < 1 || argv[0] == nullptr || argv[0][0] == '\0') {
@@ -142,7 +145,9 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
     // Before anything opens a descriptor: a closed one would be handed out to the next open.
     open_closed_standard_descriptors();
     const std::string program = program_name(argc, argv);
+#if DISPLAY_EMULATOR_WINDOW
     route_window_library_messages(program);
+#endif
     const auto usage_error = [&](const std::string& message) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), message.c_str());
         return usage_status;
@@ -157,6 +162,13 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
         std::fputs(usage_text(program, accepts_app_option).c_str(), stdout);
         return 0;
     }
+#if !DISPLAY_EMULATOR_WINDOW
+    if (!options.headless) {
+        return usage_error(
+            "this build has no window (DISPLAY_EMULATOR_WINDOW=OFF): run it with "
+            "--headless --ticks N");
+    }
+#endif
 
     std::string reason;
     std::unique_ptr<AppProcess> process;
@@ -184,7 +196,8 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
     if (size.width < 1 || size.height < 1 || size.width > largest_display_side ||
         size.height > largest_display_side) {
         return usage_error("the app's display is " + std::to_string(size.width) + " x " +
-                           std::to_string(size.height) + "; each side must be 1 to 4096");
+                           std::to_string(size.height) + "; each side must be 1 to " +
+                           std::to_string(largest_display_side));
     }
     BitPicture golden;
     if (!options.check.empty() && !read_golden(options.check, size, golden, reason)) {
@@ -251,8 +264,12 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
         // Character mode only while the terminal types into the command line.
         TerminalCharacterMode terminal(options.input.empty() && !options.headless ? STDIN_FILENO
                                                                                   : -1);
+#if DISPLAY_EMULATOR_WINDOW
         status = options.headless ? run_headless(session, settings)
                                   : run_in_window(session, settings, presentation, terminal);
+#else
+        status = run_headless(session, settings);
+#endif
         terminal.restore();
         ending_signal = EndingOnSignal::requested();
     }

@@ -159,7 +159,6 @@ TEST(GifRecording, ASealAfterAFailureLeavesEveryWholeFrameAndTheEnd) {
         // As a crash handler would, with the recording still alive.
         emulator::GifRecording::seal_after_failure(700);
     }
-    EXPECT_FALSE(file_exists(path + ".partial"));
     const std::optional<GifAnimation> gif = read_gif(path, reason);
     ASSERT_TRUE(gif) << reason;
     ASSERT_EQ(gif->frames.size(), 2u);

@@ -2,6 +2,7 @@
 // a library cut short. In the window the emulator outlives them, showing the last good picture
 // striped as stale until a new build takes over; headless the run ends with status 3; an app
 // linked as a program ends with its terminal put back and its recording complete.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -123,7 +124,8 @@ class AppFailureTest : public EmulatorTest {
         recording_ = folder_ + "/recording.gif";
     }
     void TearDown() override {
-        for (const std::string& name : {library_, recording_, recording_ + ".partial"}) {
+        temporary_files();
+        for (const std::string& name : {library_, recording_}) {
             unlink(name.c_str());
         }
         rmdir(folder_.c_str());
@@ -149,7 +151,7 @@ class AppFailureTest : public EmulatorTest {
         std::string reason;
         const std::optional<GifAnimation> gif = read_gif(recording_, reason);
         ASSERT_TRUE(gif) << reason;
-        EXPECT_FALSE(file_exists(recording_ + ".partial"));
+        EXPECT_EQ(temporary_files(), 0) << "a temporary file beside the recording";
         ASSERT_GE(gif->frames.size(), least_frames);
         for (int frame = 0; frame < 2; ++frame) {
             const auto at = [&](int x, int y) {
@@ -159,7 +161,21 @@ class AppFailureTest : public EmulatorTest {
         }
     }
 
-    static bool file_exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+    // Files the recording left beside itself (".recording.gif.partial-XXXXXX"); removed.
+    int temporary_files() {
+        int count = 0;
+        DIR* folder = opendir(folder_.c_str());
+        while (dirent* entry = folder != nullptr ? readdir(folder) : nullptr) {
+            if (std::string(entry->d_name).rfind(".recording.gif.partial", 0) == 0) {
+                unlink((folder_ + "/" + entry->d_name).c_str());
+                ++count;
+            }
+        }
+        if (folder != nullptr) {
+            closedir(folder);
+        }
+        return count;
+    }
 
     std::string folder_;
     std::string library_;
