@@ -339,6 +339,39 @@ TEST_F(AppFailureTest, AHangUpOrTwoInterruptsInARowStillLeaveTheRecordingComplet
     }
 }
 
+TEST(LostXServerRecordingTest, AnXServerThatGoesAwayStillLeavesTheRecordingComplete) {
+    XvfbServer xvfb;
+    std::string error;
+    ASSERT_TRUE(xvfb.start(error)) << error;
+    char folder[] = "/tmp/lost_x_recording_test_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string recording = std::string(folder) + "/recording.gif";
+    EmulatorProcess program;
+    EmulatorOptions options;
+    options.display = xvfb.display_name();
+    options.program = FAILING_PROGRAM_PATH;
+    options.arguments = {"--record", recording};
+    ASSERT_TRUE(program.start(options, error)) << error;
+    {
+        // Our own connection is closed before the server goes, so only the program sees it go.
+        XDisplay x;
+        ASSERT_TRUE(x.open(xvfb.display_name()));
+        ASSERT_TRUE(x.wait_for_window(window_title, window_timeout));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    xvfb.stop();
+    const std::optional<int> status = program.wait_for_exit(exit_timeout);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << describe_wait_status(*status);
+    std::string reason;
+    const std::optional<GifAnimation> gif = read_gif(recording, reason);
+    EXPECT_TRUE(gif && gif->frames.size() >= 2) << reason;
+    EXPECT_TRUE(
+        same_terminal_settings(program.terminal_settings(), program.initial_terminal_settings()));
+    unlink(recording.c_str());
+    rmdir(folder);
+}
+
 // Headless: the run ends with status 3 and one line, the recording complete.
 TEST(HeadlessAppFailureTest, EndsWithStatusThreeInOneLineAndACompleteRecording) {
     char folder[] = "/tmp/headless_failure_test_XXXXXX";
