@@ -106,7 +106,7 @@ const Failure failures[] = {
     {"Crashes", FAILING_APP_CRASHES_PATH, "crash",
      "the app crashed in draw at tick 3: signal 11 (Segmentation fault)", SIGSEGV},
     {"Loops", FAILING_APP_LOOPS_PATH, "loop",
-     "the app hung in draw at tick 3: no return within 300 ms", SIGTERM},
+     "the app hung in draw at tick 3: no return within 500 ms", SIGTERM},
 };
 
 void PrintTo(const Failure& failure, std::ostream* out) {
@@ -188,7 +188,7 @@ TEST_P(FailingLibraryTest, TheWindowOutlivesItStripedAsStaleUntilANewBuildTakesO
     const Failure failure = GetParam();
     rewrite_in_place(library_, contents_of(failure.library));
     EmulatorOptions options;
-    options.arguments = {"--app", library_, "--app-timeout", "300", "--record", recording_};
+    options.arguments = {"--app", library_, "--app-timeout", "500", "--record", recording_};
     start_emulator(options);
 
     const std::string line = std::string("display-emulator: ") + failure.line +
@@ -382,7 +382,7 @@ TEST(HeadlessAppFailureTest, EndsWithStatusThreeInOneLineAndACompleteRecording) 
         EmulatorProcess emulator;
         EmulatorOptions options;
         options.arguments = {"--headless",    "--ticks", "10",       "--app",  failure.library,
-                             "--app-timeout", "300",     "--record", recording};
+                             "--app-timeout", "500",     "--record", recording};
         std::string error;
         ASSERT_TRUE(emulator.start(options, error)) << error;
         const std::optional<int> status = emulator.wait_for_exit(exit_timeout);
