@@ -25,8 +25,9 @@ std::string type_name(const std::type_info* type) {
     return name;
 }
 
-// Control bytes as \xNN, so that whatever the app wrote stays one line.
-std::string escaped(const std::string& text) {
+}  // namespace
+
+std::string escape_control_bytes(const std::string& text) {
     static const char digits[] = "0123456789abcdef";
     std::string line;
     for (const char c : text) {
@@ -42,12 +43,10 @@ std::string escaped(const std::string& text) {
     return line;
 }
 
-}  // namespace
-
 std::string describe_app_failure(const std::string& happened, const char* call, std::int32_t tick,
                                  const std::string& detail) {
     return "the app " + happened + " in " + call + " at tick " + std::to_string(tick) + ": " +
-           escaped(detail);
+           escape_control_bytes(detail);
 }
 
 std::string describe_current_exception() {

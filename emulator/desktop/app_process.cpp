@@ -218,7 +218,6 @@ std::unique_ptr<AppProcess> AppProcess::start(const std::string& program,
     // calls that are safe in a copy of a process with threads.
     const std::string variable = std::string(process_variable) + "=" + std::to_string(sockets[1]) +
                                  "," + std::to_string(memory);
-    std::vector<std::string> environment_strings;
     std::vector<char*> environment;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         if (std::strncmp(*entry, process_variable, std::strlen(process_variable)) != 0) {
@@ -285,7 +284,8 @@ std::unique_ptr<AppProcess> AppProcess::start(const std::string& program,
     } catch (const AppFailure& failure) {
         app_failed = true;
         // A crash while loading may be the loader's as well as the app's: say "loading".
-        reason = "the app " + failure.happened() + " while loading: " + failure.what();
+        reason = "the app " + failure.happened() +
+                 " while loading: " + escape_control_bytes(failure.what());
         return nullptr;
     }
     return process;
@@ -357,11 +357,13 @@ AppProcess::Reply AppProcess::call(std::uint32_t type, const std::vector<std::ui
         reap(timeout_ms_);
         const std::string text = Reader(reply.payload).rest();
         const std::size_t end_of_call = text.find('\0');
+        const std::string detail =
+            end_of_call == std::string::npos ? text : text.substr(end_of_call + 1);
         // While loading, the call is the one the app's process was in; otherwise the caller's.
-        failed("threw",
-               type == load_message && end_of_call != std::string::npos
-                   ? "in " + text.substr(0, end_of_call) + ": " + text.substr(end_of_call + 1)
-                   : text.substr(end_of_call == std::string::npos ? 0 : end_of_call + 1));
+        failed(type == load_message && end_of_call != std::string::npos
+                   ? "threw in " + text.substr(0, end_of_call)
+                   : "threw",
+               detail);
     }
     return reply;
 }
