@@ -18,7 +18,9 @@
 // Every call into the app comes from the loop's one thread, between two passes of at most a
 // few milliseconds each: an app must not block in any of them. Built for the browser
 // (web/browser_host.h), the same app runs on the page's one thread, where a call that blocks
-// freezes the page.
+// freezes the page. Loaded with display-emulator --app, it runs in a process of its own: a call
+// that throws, crashes or takes longer than --app-timeout fails the app without taking the
+// emulator down (docs/testing-screens.md).
 #ifndef EMULATOR_EMULATOR_H
 #define EMULATOR_EMULATOR_H
 
