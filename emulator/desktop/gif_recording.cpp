@@ -4,6 +4,7 @@
 #include <gif_lib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -24,10 +25,6 @@ std::string giflib_reason(const std::string& path, int error) {
     const char* text = GifErrorString(error);
     return "cannot write the recording \"" + path + "\": " + (text != nullptr ? text : "error");
 }
-
-}  // namespace
-
-namespace {
 
 // The recording that seal_after_failure completes: one at a time, the one that started last.
 std::atomic<GifRecording*> recording_in_progress{nullptr};
