@@ -321,7 +321,8 @@ TEST_F(AppFailureTest, AHangUpOrTwoInterruptsInARowStillLeaveTheRecordingComplet
         options.display = xvfb_.display_name();
         std::string error;
         ASSERT_TRUE(program.start(options, error)) << error;
-        // Two refreshes drawn at least (100 ms each), whatever the machine's speed.
+        ASSERT_TRUE(x_.wait_for_window(window_title, window_timeout));
+        // Two refreshes drawn at least (100 ms each).
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
         program.send_signal(pair[0]);
         if (pair[1] != 0) {
