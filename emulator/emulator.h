@@ -135,6 +135,10 @@ class App {
     virtual std::vector<std::uint8_t> save_state() { return {}; }
     virtual void restore_state([[maybe_unused]] const std::uint8_t* bytes,
                                [[maybe_unused]] std::size_t size) {}
+    // Asked once, before the window opens: its title. Null or empty (the default) titles it
+    // after the program, or after the library for an app loaded with --app ("libclock.so" ->
+    // "clock").
+    virtual const char* window_title() const { return nullptr; }
 
     // What the deprecated free request_refresh asked for since the last call, taken from the
     // app's own module; the emulator calls it after each draw. Not to be overridden.
@@ -151,16 +155,13 @@ request_refresh(Refresh kind) {
     detail::deprecated_refresh_request() = kind;
 }
 
-// Runs the app: parses the options of argv (--headless, --ticks N, --input FILE, --save PATH,
-// --save-every DIR, --check GOLDEN, --diff PATH, --scale N, --look NAME, --pixel-grid,
-// --save-look, --refresh MODE, --flash-ms N, --full-every N, --full-share PERCENT, --record
-// OUT.gif; --help describes them), checks every
-// file they name, then runs the window (titled "0.5Hz Update Emulator") or the headless loop.
-// Returns the exit status for main: 0 done, 1 a picture differs from the golden or an error
-// while running, 2 bad input (one line on standard error, nothing written), 3 the app failed:
-// a call into it threw (one line says what, in which call, at which tick; the terminal is put
-// back and a recording finished). An app that crashes ends the process by its signal, with the
-// terminal put back and a recording finished first.
+// Runs the app: parses the options of argv (--help lists them, and docs/emulator.md), checks
+// every file they name, then runs the window (titled by App::window_title) or the headless loop.
+// Returns the exit status for main: 0 done, 1 a picture differs from its golden (--check or a
+// script's check) or an error while running, 2 bad input (one line on standard error, nothing
+// written), 3 the app failed: a call into it threw (one line says what, in which call, at which
+// tick; the terminal is put back and a recording finished). An app that crashes ends the process
+// by its signal, with the terminal put back and a recording finished first.
 int run(App& app, int argc, char** argv);
 
 }  // namespace emulator

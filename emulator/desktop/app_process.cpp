@@ -281,6 +281,7 @@ std::unique_ptr<AppProcess> AppProcess::start(const std::string& program,
         process->size_.width = static_cast<int>(answer.number(4));
         process->size_.height = static_cast<int>(answer.number(4));
         process->period_ms_ = static_cast<std::int32_t>(answer.number(4));
+        process->title_ = answer.rest();
     } catch (const AppFailure& failure) {
         app_failed = true;
         // A crash while loading may be the loader's as well as the app's: say "loading".
@@ -462,13 +463,20 @@ class AppServer {
             size_ = app.display_size();
             call = "refresh_period_ms";
             const std::int32_t period_ms = app.refresh_period_ms();
+            call = "window_title";
+            const char* title = app.window_title();
+            const std::string title_text = title != nullptr ? title : "";
             if (size_.width > 0 && size_.height > 0 &&
                 std::size_t(size_.width) * std::size_t(size_.height) <= shared_bytes * 8) {
                 renderer_.emplace(shared_, size_.width, size_.height);
             }
             reply_type = loaded_answer;
-            reply =
-                Writer().number(size_.width, 4).number(size_.height, 4).number(period_ms, 4).data;
+            reply = Writer()
+                        .number(size_.width, 4)
+                        .number(size_.height, 4)
+                        .number(period_ms, 4)
+                        .text(title_text.data(), title_text.size())
+                        .data;
         } else if (library_ && type == draw_message) {
             call = "draw";
             const std::int32_t tick = static_cast<std::int32_t>(reader.number(4));

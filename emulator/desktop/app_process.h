@@ -48,6 +48,7 @@ class AppProcess : public App {
     // As the app answered while loading.
     DisplaySize display_size() const override { return size_; }
     std::int32_t refresh_period_ms() const override { return period_ms_; }
+    const char* window_title() const override { return title_.empty() ? nullptr : title_.c_str(); }
     std::vector<std::uint8_t> save_state() override;
     void restore_state(const std::uint8_t* bytes, std::size_t size) override;
 
@@ -73,6 +74,7 @@ class AppProcess : public App {
     std::uint8_t* picture_ = nullptr;
     DisplaySize size_{};
     std::int32_t period_ms_ = 500;
+    std::string title_;
     std::int32_t timeout_ms_ = default_app_timeout_ms;
 };
 

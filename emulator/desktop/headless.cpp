@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "emulator/core/script.h"
 #include "emulator/desktop/gif_recording.h"
 #include "emulator/desktop/picture_file.h"
 
@@ -27,6 +28,11 @@ std::size_t read_full_pass(int descriptor, unsigned char* buffer, bool& ended) {
     return filled;
 }
 
+int report_app_failure(const Session& session, const RunSettings& settings) {
+    std::fprintf(stderr, "%s: %s\n", settings.program.c_str(), session.failure().c_str());
+    return app_failed_status;
+}
+
 }  // namespace
 
 int run_headless(Session& session, const RunSettings& settings) {
@@ -42,22 +48,32 @@ int run_headless(Session& session, const RunSettings& settings) {
         }
         const bool refreshed = session.refresh_if_due(now_ms);
         if (session.failed()) {
-            std::fprintf(stderr, "%s: %s\n", settings.program.c_str(), session.failure().c_str());
-            return app_failed_status;
+            return report_app_failure(session, settings);
         }
-        if (!refreshed) {
-            continue;
+        if (refreshed) {
+            std::string reason;
+            if ((!settings.save_every.empty() &&
+                 !save_refresh(session, settings.save_every, reason, settings.saved_look)) ||
+                (settings.recording != nullptr &&
+                 !settings.recording->add(session.bits(), now_ms, reason))) {
+                std::fprintf(stderr, "%s: %s\n", settings.program.c_str(), reason.c_str());
+                return 1;
+            }
+            if (settings.ticks > 0 && session.tick() >= settings.ticks) {
+                return 0;
+            }
         }
-        std::string reason;
-        if ((!settings.save_every.empty() &&
-             !save_refresh(session, settings.save_every, reason, settings.saved_look)) ||
-            (settings.recording != nullptr &&
-             !settings.recording->add(session.bits(), now_ms, reason))) {
-            std::fprintf(stderr, "%s: %s\n", settings.program.c_str(), reason.c_str());
-            return 1;
-        }
-        if (session.tick() >= settings.ticks) {
-            return 0;
+        if (settings.script != nullptr) {
+            const bool played = settings.script->play(session, now_ms);
+            if (session.failed()) {
+                return report_app_failure(session, settings);
+            }
+            if (!played) {
+                return 1;
+            }
+            if (settings.script->finished()) {
+                return 0;
+            }
         }
     }
 }

@@ -14,17 +14,22 @@ namespace emulator {
 class AppProcess;
 class GifRecording;
 
+class ScriptPlayer;
+
 // What a run needs besides the session: where input comes from, when to stop, what to write
 // on the way, and the library to reload (--app).
 struct RunSettings {
     std::string program;        // for messages: "program: ..."
+    std::string title;          // the window's
     int input_descriptor = -1;  // -1: no input
     std::int32_t ticks = 0;     // stop after this many refreshes; 0: until the window closes
+                                // (or the script ends)
     std::string save_every;     // a folder, or empty
     std::string app_path;       // the library behind the app, or empty
     std::unique_ptr<AppProcess>* app_process = nullptr;  // --app: the app's process
     std::int32_t app_timeout_ms = 0;                     // --app-timeout
     GifRecording* recording = nullptr;                   // --record, or none
+    ScriptPlayer* script = nullptr;                      // --script: the run ends with it
     const Presentation* saved_look = nullptr;            // --save-look: how PNG pictures are drawn
     bool epaper_refresh = false;                         // --refresh epaper (the window only)
     EpaperSettings epaper;

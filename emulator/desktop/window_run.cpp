@@ -7,6 +7,7 @@
 
 #include "emulator/core/console.h"
 #include "emulator/core/epaper_panel.h"
+#include "emulator/core/script.h"
 #include "emulator/desktop/app_library.h"
 #include "emulator/desktop/app_process.h"
 #include "emulator/desktop/gif_recording.h"
@@ -160,7 +161,7 @@ int run_in_window(Session& session, const RunSettings& settings, Presentation pr
                   TerminalCharacterMode& terminal) {
     Window window;
     std::string reason;
-    if (!window.open(session.size(), presentation, settings.program, reason)) {
+    if (!window.open(session.size(), presentation, settings.program, settings.title, reason)) {
         terminal.restore();
         std::fprintf(stderr, "%s: cannot open the window: %s\n", settings.program.c_str(),
                      reason.c_str());
@@ -241,6 +242,21 @@ int run_in_window(Session& session, const RunSettings& settings, Presentation pr
                 return fail(reason);
             }
             if (settings.ticks > 0 && session.tick() >= settings.ticks) {
+                panel.pass(now_ms, window);
+                window.present();
+                break;
+            }
+        }
+        if (settings.script != nullptr) {
+            const bool played = settings.script->play(session, now_ms);
+            if (report_failure()) {
+                return app_failed_status;
+            }
+            if (!played) {
+                terminal.restore();
+                return 1;
+            }
+            if (settings.script->finished()) {
                 panel.pass(now_ms, window);
                 window.present();
                 break;

@@ -321,7 +321,7 @@ TEST_F(AppFailureTest, AHangUpOrTwoInterruptsInARowStillLeaveTheRecordingComplet
         options.display = xvfb_.display_name();
         std::string error;
         ASSERT_TRUE(program.start(options, error)) << error;
-        ASSERT_TRUE(x_.wait_for_window(window_title, window_timeout));
+        ASSERT_TRUE(x_.wait_for_window(expected_title(options), window_timeout));
         // Two refreshes drawn at least (100 ms each).
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
         program.send_signal(pair[0]);
@@ -357,7 +357,7 @@ TEST(LostXServerRecordingTest, AnXServerThatGoesAwayStillLeavesTheRecordingCompl
         // Our own connection is closed before the server goes, so only the program sees it go.
         XDisplay x;
         ASSERT_TRUE(x.open(xvfb.display_name()));
-        ASSERT_TRUE(x.wait_for_window(window_title, window_timeout));
+        ASSERT_TRUE(x.wait_for_window(expected_title(options), window_timeout));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     xvfb.stop();
