@@ -191,7 +191,7 @@ std::unique_ptr<AppLibrary> AppLibrary::load(const std::string& path, std::strin
         reason = "cannot load " + quoted(path) + ": " + one_line(dlerror());
         return nullptr;
     }
-    using Create = emulator::App* (*)();
+    using Create = App* (*)();
     const auto create = reinterpret_cast<Create>(dlsym(handle, "emulator_create_app"));
     const auto destroy = reinterpret_cast<Destroy>(dlsym(handle, "emulator_destroy_app"));
     if (create == nullptr || destroy == nullptr) {
@@ -204,7 +204,7 @@ std::unique_ptr<AppLibrary> AppLibrary::load(const std::string& path, std::strin
     }
     // An exception out of here is left to the caller with the library still loaded: its
     // type and message may live in the library.
-    emulator::App* app = create();
+    App* app = create();
     if (app == nullptr) {
         reason = "emulator_create_app of " + quoted(path) + " gave no app";
         dlclose(handle);

@@ -30,16 +30,16 @@ class AppLibrary {
     AppLibrary(const AppLibrary&) = delete;
     AppLibrary& operator=(const AppLibrary&) = delete;
 
-    emulator::App& app() { return *app_; }
+    App& app() { return *app_; }
 
   private:
-    using Destroy = void (*)(emulator::App*);
+    using Destroy = void (*)(App*);
     AppLibrary(void* handle, int copy, App* app, Destroy destroy)
         : handle_(handle), copy_(copy), app_(app), destroy_(destroy) {}
 
     void* handle_;
     int copy_;
-    emulator::App* app_;
+    App* app_;
     Destroy destroy_;
 };
 
