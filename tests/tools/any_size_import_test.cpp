@@ -351,8 +351,18 @@ TEST_P(RefusedFont, IsRefusedWithOneLineAndLeavesNothing) {
     EXPECT_TRUE(font.glyphs.empty());
 }
 
+// The text replaced once; the sheet's text chunk keeps its length, so the PNG stays whole.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
 std::vector<RefusalCase> refusal_cases() {
     const std::string dejavu = file_contents(dejavu_sans);
+    // The fuzz seed of a PNG font sheet: three glyphs in cells of a 3 x 5 box.
+    const std::string font_sheet =
+        file_contents(std::string(SOURCE_DIR) + "/fuzz/corpus/pcf/font-sheet.png");
     return {
         {"TrueType without --size", dejavu, 0,
          "a TrueType or OpenType font needs --size from 4 to 255 pixels"},
@@ -377,6 +387,15 @@ std::vector<RefusalCase> refusal_cases() {
          0, "the character set JISX0208.1983-0 cannot be mapped to Unicode..."},
         {"a gzipped BDF past the inflated limit", gzipped(padded_bdf((16u << 20) + 1000)), 0,
          "inflates to more than the limit of 16777216 bytes"},
+        {"a font sheet whose description gives another box",
+         replaced(font_sheet, "box 3 5 0 0", "box 4 5 0 0"), 0,
+         "the sheet is 65 x 7 pixels, its description says 81 x 7"},
+        {"a font sheet that names a code point twice",
+         replaced(font_sheet, "glyph 65 4", "glyph 33 4"), 0,
+         "sheet description line 5: a second glyph for code point 33, or more than 65536"},
+        {"a font sheet with a line it does not know",
+         replaced(font_sheet, "descent 1", "depth 1.."), 0,
+         "sheet description line 3: not understood"},
     };
 }
 
