@@ -89,40 +89,13 @@ int font_kerning(const Font& font, std::uint32_t left, std::uint32_t right) {
     return 0;
 }
 
-namespace {
-
-// Text is mostly ASCII: its bytes skip the decoder's call, and whether the font has kerning
-// is decided once for the whole text.
-std::int64_t measure(const Font& font, const char* text, const char* end) {
-    std::int64_t width = 0;
-    const bool kerned = font.kerning_count != 0;
-    std::uint32_t previous = no_glyph;
-    while (text != end && *text != '\0') {
-        const unsigned byte = static_cast<unsigned char>(*text);
-        std::uint32_t code = byte;
-        if (byte < 0x80u) {
-            ++text;
-        } else {
-            code = decode_utf8(text, end);
-        }
-        const std::uint32_t glyph = renderer_detail::range_glyph(font, code);
-        width += font.advances[glyph];
-        if (kerned) {
-            width += pair_kerning(font, previous, glyph);
-            previous = glyph;
-        }
-    }
-    return width;
-}
-
-}  // namespace
-
 int text_width(const Font& font, const char* utf8) {
-    return renderer_detail::saturate(measure(font, utf8, nullptr));
+    return renderer_detail::saturate(renderer_detail::walk_text(font, utf8, nullptr, 0, nullptr));
 }
 
 int text_width(const Font& font, const char* utf8, std::size_t length) {
-    return renderer_detail::saturate(measure(font, utf8, utf8 + length));
+    return renderer_detail::saturate(
+        renderer_detail::walk_text(font, utf8, utf8 + length, 0, nullptr));
 }
 
 TextLine text_box_line(const Font& font, const char* utf8, int width) {
