@@ -177,8 +177,9 @@ void draw_glyph(const TextTarget& target, const Font& font, std::uint32_t glyph,
 
 // Text is mostly ASCII: its bytes skip the decoder's call, and whether the font has kerning
 // is decided once for the whole text.
-std::int64_t renderer_detail::walk_text(const Font& font, const char* text, const char* end,
-                                        std::int64_t pen, const TextTarget* target) {
+int renderer_detail::walk_text(const Font& font, const char* text, const char* end, int x,
+                               const TextTarget* target) {
+    std::int64_t pen = x;
     const bool kerned = font.kerning_count != 0;
     std::uint32_t previous = no_glyph;
     while (text != end && *text != '\0') {
@@ -199,7 +200,7 @@ std::int64_t renderer_detail::walk_text(const Font& font, const char* text, cons
         }
         pen += font.advances[glyph];
     }
-    return pen;
+    return saturate(pen);
 }
 
 int LowLevelRenderer::draw_text_until(int x, int y, const char* utf8, const char* end,
@@ -207,8 +208,7 @@ int LowLevelRenderer::draw_text_until(int x, int y, const char* utf8, const char
     const renderer_detail::TextTarget target{surface(), y, on};
     const bool visible =
         !target.window.empty() && y > -renderer_detail::far_pen && y < renderer_detail::far_pen;
-    return renderer_detail::saturate(
-        renderer_detail::walk_text(font, utf8, end, x, visible ? &target : nullptr));
+    return renderer_detail::walk_text(font, utf8, end, x, visible ? &target : nullptr);
 }
 
 int LowLevelRenderer::draw_text(int x, int y, const char* utf8, const Font& font, bool on) {

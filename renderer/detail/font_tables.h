@@ -96,11 +96,12 @@ struct TextTarget {
 // bound, every glyph box is in ints.
 constexpr std::int64_t far_pen = std::int64_t{1} << 29;
 
-// The walk over a UTF-8 text that draw_text and text_width share: moves the pen from pen by
-// each glyph's advance and kerning, and returns where it ends. With a target, each glyph whose
-// pen lies within far_pen of 0 is drawn there; without one, the text is only measured.
-std::int64_t walk_text(const Font& font, const char* text, const char* end, std::int64_t pen,
-                       const TextTarget* target);
+// The walk over a UTF-8 text that draw_text and text_width share: moves the pen from x by each
+// glyph's advance and kerning, and returns where it ends, saturated to int. With a target,
+// each glyph whose pen lies within far_pen of 0 is drawn there; without one, the text is only
+// measured.
+int walk_text(const Font& font, const char* text, const char* end, int x,
+              const TextTarget* target);
 
 }  // namespace renderer_detail
 
