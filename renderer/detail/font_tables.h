@@ -100,8 +100,7 @@ constexpr std::int64_t far_pen = std::int64_t{1} << 29;
 // glyph's advance and kerning, and returns where it ends, saturated to int. With a target,
 // each glyph whose pen lies within far_pen of 0 is drawn there; without one, the text is only
 // measured.
-int walk_text(const Font& font, const char* text, const char* end, int x,
-              const TextTarget* target);
+int walk_text(const Font& font, const char* text, const char* end, int x, const TextTarget* target);
 
 }  // namespace renderer_detail
 
