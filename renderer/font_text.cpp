@@ -134,9 +134,7 @@ void renderer_detail::paint_rows(const Surface& window, const Font& font, const 
             bit += width;
             head = read << (32 - head_count);
         }
-        if (y < window.top) {
-            continue;
-        }
+        // Rows above the window are left to fill_row_bits: only a glyph not inside has them.
         // The first 24 columns are the word read above; wider rows read the rest.
         std::uint32_t bits = head;
         unsigned count = head_count;
