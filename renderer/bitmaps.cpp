@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "renderer/detail/spans.h"
 #include "renderer/low_level_renderer.h"
 
 namespace {
@@ -151,6 +152,11 @@ void LowLevelRenderer::blit(int x, int y, const Bitmap& bitmap, bool every_pixel
         bottom = smaller(bottom, std::int64_t{clip_y} + clip_height);
     }
     if (left >= right || top >= bottom) {
+        return;
+    }
+    if (renderer_detail::seldom(routines != nullptr)) {
+        routines->blit(buffer, panel, bitmap, x, y, static_cast<int>(left), static_cast<int>(top),
+                       static_cast<int>(right), static_cast<int>(bottom), every_pixel, on);
         return;
     }
     // Everything below is non-negative and within the bitmap or the buffer, so std::size_t
