@@ -44,8 +44,8 @@ void write_byte(std::uint8_t& byte, unsigned mask, bool on) {
 
 // Native row ny, columns nx0..nx1, of a row layout.
 void row_layout_row(std::uint8_t* bytes, const Panel& panel, int ny, int nx0, int nx1, bool on) {
-    const std::size_t first = static_cast<std::size_t>(ny) * row_pitch(panel) +
-                              static_cast<std::size_t>(nx0);
+    const std::size_t first =
+        static_cast<std::size_t>(ny) * row_pitch(panel) + static_cast<std::size_t>(nx0);
     fill_bits(bytes, first, first + static_cast<std::size_t>(nx1 - nx0), on);
 }
 
@@ -59,8 +59,8 @@ void pages_column(std::uint8_t* bytes, const Panel& panel, int nx, int ny0, int 
     const std::size_t stride = static_cast<std::size_t>(panel.width);
     const int first_page = ny0 / 8;
     const int last_page = ny1 / 8;
-    std::uint8_t* byte = bytes + static_cast<std::size_t>(first_page) * stride +
-                         static_cast<std::size_t>(nx);
+    std::uint8_t* byte =
+        bytes + static_cast<std::size_t>(first_page) * stride + static_cast<std::size_t>(nx);
     if (first_page == last_page) {
         write_byte(*byte, page_mask(ny0 % 8, ny1 % 8), on);
         return;
@@ -91,8 +91,8 @@ void write_band_run(const Surface& surface, int group, int p0, int p1, std::uint
             if (mask == 0) {
                 continue;
             }
-            std::uint8_t* const row =
-                bytes + static_cast<std::size_t>(4 * group + k) * width + static_cast<std::size_t>(p0);
+            std::uint8_t* const row = bytes + static_cast<std::size_t>(4 * group + k) * width +
+                                      static_cast<std::size_t>(p0);
             const std::size_t count = static_cast<std::size_t>(p1 - p0) + 1;
             if (mask == 0xFFu) {
                 std::memset(row, on ? 0xFF : 0x00, count);
@@ -115,7 +115,8 @@ void write_band_run(const Surface& surface, int group, int p0, int p1, std::uint
     }
     const std::size_t pitch = row_pitch(panel);
     const std::size_t size = panel_buffer_size(panel);
-    std::size_t address = static_cast<std::size_t>(p0) * pitch + static_cast<std::size_t>(32 * group);
+    std::size_t address =
+        static_cast<std::size_t>(p0) * pitch + static_cast<std::size_t>(32 * group);
     for (int p = p0; p <= p1; ++p, address += pitch) {
         const std::size_t byte = address / 8;
         const unsigned shift = static_cast<unsigned>(address % 8);
@@ -197,7 +198,7 @@ void flush_band(const Surface& surface, SpanBand& band, bool on) {
     int e = 0;
     while (e < count) {
         const int next = s < count && starts[s].position < ends[e].position ? starts[s].position
-                                                                             : ends[e].position;
+                                                                            : ends[e].position;
         if (lines != 0 && next > position) {
             write_band_run(surface, band.group, position, next - 1, lines, on);
         }
@@ -313,10 +314,10 @@ void native_block(const Surface& surface, int nx0, int nx1, int ny0, int ny1, bo
     const int last_page = ny1 / 8;
     const std::size_t count = static_cast<std::size_t>(nx1 - nx0) + 1;
     for (int page = first_page; page <= last_page; ++page) {
-        const unsigned mask = page_mask(page == first_page ? ny0 % 8 : 0,
-                                        page == last_page ? ny1 % 8 : 7);
-        std::uint8_t* const row = bytes + static_cast<std::size_t>(page) * width +
-                                  static_cast<std::size_t>(nx0);
+        const unsigned mask =
+            page_mask(page == first_page ? ny0 % 8 : 0, page == last_page ? ny1 % 8 : 7);
+        std::uint8_t* const row =
+            bytes + static_cast<std::size_t>(page) * width + static_cast<std::size_t>(nx0);
         if (mask == 0xFFu) {
             if (count == width) {
                 // Whole pages across the whole width follow each other: one run for all of them
@@ -445,7 +446,7 @@ void panel_blit(std::uint8_t* bytes, const Panel& panel, const Bitmap& bitmap, i
 }
 
 constexpr renderer_detail::PanelRoutines panel_routines = {
-    panel_set_pixel, panel_get_pixel, panel_fill_row, panel_fill_column,
+    panel_set_pixel,  panel_get_pixel, panel_fill_row, panel_fill_column,
     panel_fill_block, flush_batch,     panel_blit,
 };
 
