@@ -76,79 +76,89 @@ void pages_column(std::uint8_t* bytes, const Panel& panel, int nx, int ny0, int 
 
 // ---- Native runs that cross the bytes --------------------------------------------------------
 
-// Writes positions p0..p1 of the band's lines given by `lines` (bit i for line 32 * group + i).
-// Row layouts: the lines are native columns and the positions native rows, so each position is
-// a group of 32 neighbouring bits of one row. Pages: the lines are native rows (four pages) and
-// the positions columns, so each page is a run of neighbouring bytes under one mask.
-void write_band_run(const Surface& surface, int group, int p0, int p1, std::uint32_t lines,
-                    bool on) {
-    const Panel& panel = *surface.panel;
-    std::uint8_t* const bytes = surface.bytes;
-    if (!follows_rows(panel.layout)) {
-        const std::size_t width = static_cast<std::size_t>(panel.width);
-        for (int k = 0; k < 4; ++k) {
-            const unsigned mask = (lines >> (8 * k)) & 0xFFu;
-            if (mask == 0) {
-                continue;
-            }
-            std::uint8_t* const row = bytes + static_cast<std::size_t>(4 * group + k) * width +
-                                      static_cast<std::size_t>(p0);
-            const std::size_t count = static_cast<std::size_t>(p1 - p0) + 1;
-            if (mask == 0xFFu) {
-                std::memset(row, on ? 0xFF : 0x00, count);
-            } else if (on) {
-                for (std::size_t i = 0; i < count; ++i) {
-                    row[i] = static_cast<std::uint8_t>(row[i] | mask);
-                }
-            } else {
-                for (std::size_t i = 0; i < count; ++i) {
-                    row[i] = static_cast<std::uint8_t>(row[i] & ~mask);
-                }
-            }
-        }
+// Bytes row[0..count - 1] under one mask: eight at a time, the mask repeated across a word.
+void write_bytes(std::uint8_t* row, std::size_t count, unsigned mask, bool on) {
+    if (mask == 0xFFu) {
+        std::memset(row, on ? 0xFF : 0x00, count);
         return;
     }
-    // Line i is bit 31 - i of the group, most significant first as the row layouts are.
-    std::uint32_t reversed = 0;
-    for (int i = 0; i < band_lines; ++i) {
-        reversed |= ((lines >> i) & 1u) << (31 - i);
+    const std::uint64_t word_mask = std::uint64_t{mask} * 0x0101010101010101u;
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, row + i, sizeof word);
+        word = on ? word | word_mask : word & ~word_mask;
+        std::memcpy(row + i, &word, sizeof word);
     }
+    for (; i < count; ++i) {
+        write_byte(row[i], mask, on);
+    }
+}
+
+// Positions p0..p1 of the lines of a band of a row layout: the lines are native columns, the
+// positions native rows, and `bits` the band's 32 columns, most significant first as the layout
+// is, from column 32 * group on.
+// The eight bytes of a word in the order they lie in memory, the most significant first.
+std::uint64_t in_memory_order(std::uint64_t word) {
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    return __builtin_bswap64(word);
+#elif defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return word;
+#else
+    std::uint8_t in_order[8];
+    for (unsigned k = 0; k < 8; ++k) {
+        in_order[k] = static_cast<std::uint8_t>(word >> (56 - 8 * k));
+    }
+    std::memcpy(&word, in_order, sizeof word);
+    return word;
+#endif
+}
+
+template <bool on>
+void write_row_layout_run(const Surface& surface, int group, int p0, int p1, std::uint32_t bits) {
+    const Panel& panel = *surface.panel;
+    std::uint8_t* const bytes = surface.bytes;
     const std::size_t pitch = row_pitch(panel);
     const std::size_t size = panel_buffer_size(panel);
     std::size_t address =
         static_cast<std::size_t>(p0) * pitch + static_cast<std::size_t>(32 * group);
-    for (int p = p0; p <= p1; ++p, address += pitch) {
-        const std::size_t byte = address / 8;
-        const unsigned shift = static_cast<unsigned>(address % 8);
-        // The 32 bits from bit `shift` of the byte on, in a 40-bit window of five bytes.
-        const std::uint64_t window = std::uint64_t{reversed} << (8 - shift);
-#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-        if (byte + 8 <= size) {
-            // One word, read most significant byte first; its last three bytes take no bits.
-            const std::uint64_t mask = window << 24;
-            std::uint64_t word;
-            std::memcpy(&word, bytes + byte, sizeof word);
-            word = __builtin_bswap64(word);
-            word = on ? word | mask : word & ~mask;
-            word = __builtin_bswap64(word);
-            std::memcpy(bytes + byte, &word, sizeof word);
-            continue;
+    // The rows whose eight bytes from the first one with bits on lie inside the buffer.
+    const std::size_t last_address = static_cast<std::size_t>(p1) * pitch + 32 * group;
+    int words = p1 - p0 + 1;
+    if (last_address / 8 + 8 > size) {
+        const std::size_t room = size >= 8 ? (size - 8) * 8 + 7 : 0;
+        words = size < 8 || address > room ? 0 : static_cast<int>((room - address) / pitch) + 1;
+        if (words > p1 - p0 + 1) {
+            words = p1 - p0 + 1;
         }
-#endif
+    }
+    const std::uint64_t high = std::uint64_t{bits} << 32;
+    for (int i = 0; i < words; ++i, address += pitch) {
+        // The 32 bits start on any bit of a byte in `rows`, on the first one in `padded_rows`.
+        std::uint8_t* const byte = bytes + address / 8;
+        const std::uint64_t mask = in_memory_order(high >> (address % 8));
+        std::uint64_t word;
+        std::memcpy(&word, byte, sizeof word);
+        word = on ? word | mask : word & ~mask;
+        std::memcpy(byte, &word, sizeof word);
+    }
+    // The last rows, where a word would reach past the buffer: only the bytes with bits.
+    for (int p = p0 + words; p <= p1; ++p, address += pitch) {
+        const std::uint64_t window = std::uint64_t{bits} << (8 - address % 8);
         for (unsigned k = 0; k < 5; ++k) {
             const unsigned mask = static_cast<unsigned>(window >> (32 - 8 * k)) & 0xFFu;
             if (mask != 0) {
-                write_byte(bytes[byte + k], mask, on);
+                write_byte(bytes[address / 8 + k], mask, on);
             }
         }
     }
 }
 
 // The positions at which lines begin or end, sorted: a run of a line from..to begins at from
-// and ends before to + 1.
+// and ends before to + 1. `bits` is the line's bit where the band is written.
 struct Edge {
     int position;
-    std::uint32_t line;
+    std::uint32_t bits;
 };
 
 void sort_edges(Edge* edges, int count) {
@@ -174,42 +184,93 @@ void sort_edges(Edge* edges, int count) {
     }
 }
 
-void flush_band(const Surface& surface, SpanBand& band, bool on) {
-    if (band.present == 0) {
-        return;
-    }
-    Edge starts[band_lines];
-    Edge ends[band_lines];
-    int count = 0;
-    for (int i = 0; i < band_lines; ++i) {
+// Lines first..first + count - 1 of the band, swept along their positions: between two edges
+// the set of lines is constant, and each such stretch is one call of write(p0, p1, bits).
+template <typename Write>
+void sweep_lines(const SpanBand& band, int first, int count, bool most_significant_first,
+                 Write write) {
+    Edge starts[32];
+    Edge ends[32];
+    int edges = 0;
+    for (int i = first; i < first + count; ++i) {
         if ((band.present >> i) & 1u) {
-            starts[count] = {band.from[i], 1u << i};
-            ends[count] = {int{band.to[i]} + 1, 1u << i};
-            ++count;
+            const int place = i - first;
+            const std::uint32_t bit =
+                most_significant_first ? 1u << (count - 1 - place) : 1u << place;
+            starts[edges] = {band.from[i], bit};
+            ends[edges] = {int{band.to[i]} + 1, bit};
+            ++edges;
         }
     }
-    band.present = 0;
-    sort_edges(starts, count);
-    sort_edges(ends, count);
-    // A sweep along the positions: between two edges the set of lines is constant.
-    std::uint32_t lines = 0;
+    if (edges == 0) {
+        return;
+    }
+    sort_edges(starts, edges);
+    sort_edges(ends, edges);
+    std::uint32_t bits = 0;
     int position = starts[0].position;
     int s = 0;
     int e = 0;
-    while (e < count) {
-        const int next = s < count && starts[s].position < ends[e].position ? starts[s].position
+    while (e < edges) {
+        const int next = s < edges && starts[s].position < ends[e].position ? starts[s].position
                                                                             : ends[e].position;
-        if (lines != 0 && next > position) {
-            write_band_run(surface, band.group, position, next - 1, lines, on);
+        if (bits != 0 && next > position) {
+            write(position, next - 1, bits);
         }
-        while (s < count && starts[s].position == next) {
-            lines |= starts[s++].line;
+        while (s < edges && starts[s].position == next) {
+            bits |= starts[s++].bits;
         }
-        while (e < count && ends[e].position == next) {
-            lines &= ~ends[e++].line;
+        while (e < edges && ends[e].position == next) {
+            bits &= ~ends[e++].bits;
         }
         position = next;
     }
+}
+
+void flush_band(const Surface& surface, SpanBand& band, bool on) {
+    const Panel& panel = *surface.panel;
+    if (follows_rows(panel.layout)) {
+        if ((band.present & (band.present - 1)) == 0) {
+            // A single column (a turned row, or a column at 180 degrees): the column of today's
+            // layout, over rows `pitch` bits apart.
+            int slot = 0;
+            while (((band.present >> slot) & 1u) == 0) {
+                ++slot;
+            }
+            const Surface column{
+                surface.bytes, static_cast<int>(row_pitch(panel)), 0, 0, 0, 0, nullptr, nullptr,
+                SpanBatch{}};
+            const int x = 32 * band.group + slot;
+            if (on) {
+                renderer_detail::fill_column_bits<true>(column, x, band.from[slot], band.to[slot]);
+            } else {
+                renderer_detail::fill_column_bits<false>(column, x, band.from[slot], band.to[slot]);
+            }
+            band.present = 0;
+            return;
+        }
+        // All 32 columns at once: each row takes one word.
+        if (on) {
+            sweep_lines(band, 0, 32, true, [&](int p0, int p1, std::uint32_t bits) {
+                write_row_layout_run<true>(surface, band.group, p0, p1, bits);
+            });
+        } else {
+            sweep_lines(band, 0, 32, true, [&](int p0, int p1, std::uint32_t bits) {
+                write_row_layout_run<false>(surface, band.group, p0, p1, bits);
+            });
+        }
+    } else {
+        // Page by page: each stretch of a page is a run of neighbouring bytes under one mask.
+        const std::size_t width = static_cast<std::size_t>(panel.width);
+        for (int k = 0; k < 4; ++k) {
+            std::uint8_t* const page =
+                surface.bytes + static_cast<std::size_t>(4 * band.group + k) * width;
+            sweep_lines(band, 8 * k, 8, false, [&](int p0, int p1, std::uint32_t bits) {
+                write_bytes(page + p0, static_cast<std::size_t>(p1 - p0) + 1, bits, on);
+            });
+        }
+    }
+    band.present = 0;
 }
 
 void flush_batch(const Surface& surface) {
@@ -236,12 +297,24 @@ void crossing_run(const Surface& surface, int line, int p0, int p1, bool on) {
         return;
     }
     SpanBatch& batch = surface.batch;
+    const int slot = line % band_lines;
+    const std::uint32_t bit = 1u << slot;
+    {
+        // Nearly always the line belongs to the band used last and is new there.
+        SpanBand& band = batch.bands[batch.last];
+        if (((batch.pending >> batch.last) & 1u) && batch.on == on &&
+            band.group == line / band_lines && (band.present & bit) == 0) {
+            band.from[slot] = static_cast<std::uint16_t>(p0);
+            band.to[slot] = static_cast<std::uint16_t>(p1);
+            band.present |= bit;
+            return;
+        }
+    }
     if (batch.pending != 0 && batch.on != on) {
         flush_batch(surface);
     }
     batch.on = on;
     const int group = line / band_lines;
-    const std::uint32_t bit = 1u << (line % band_lines);
     unsigned chosen = 2;
     for (unsigned b = 0; b < 2; ++b) {
         if (((batch.pending >> b) & 1u) && batch.bands[b].group == group) {
@@ -266,7 +339,6 @@ void crossing_run(const Surface& surface, int line, int p0, int p1, bool on) {
         batch.pending |= 1u << chosen;
     }
     SpanBand& band = batch.bands[chosen];
-    const int slot = line % band_lines;
     band.from[slot] = static_cast<std::uint16_t>(p0);
     band.to[slot] = static_cast<std::uint16_t>(p1);
     band.present |= bit;
@@ -296,11 +368,34 @@ void native_column(const Surface& surface, int nx, int ny0, int ny1, bool on) {
 void native_block(const Surface& surface, int nx0, int nx1, int ny0, int ny1, bool on) {
     const Panel& panel = *surface.panel;
     std::uint8_t* const bytes = surface.bytes;
-    if (panel.layout == PanelLayout::rows && nx0 == 0 && nx1 == panel.width - 1) {
-        // Whole rows of `rows` follow each other without a gap.
+    if (follows_rows(panel.layout) && nx0 == 0 && nx1 == panel.width - 1) {
         const std::size_t width = static_cast<std::size_t>(panel.width);
-        fill_bits(bytes, static_cast<std::size_t>(ny0) * width,
-                  static_cast<std::size_t>(ny1) * width + width - 1, on);
+        const std::size_t pitch = row_pitch(panel);
+        if (pitch == width) {
+            // Whole rows without padding follow each other without a gap.
+            fill_bits(bytes, static_cast<std::size_t>(ny0) * width,
+                      static_cast<std::size_t>(ny1) * width + width - 1, on);
+            return;
+        }
+        // Whole padded rows: every byte from the first row to the last at once, 64 rows at a
+        // time, with the padding bits of each row's last byte kept and put back.
+        const std::size_t row_bytes = pitch / 8;
+        const unsigned padding = 0xFFu >> (width % 8);
+        const std::uint8_t fill = on ? 0xFF : 0x00;
+        for (int top = ny0; top <= ny1; top += 64) {
+            const int rows = ny1 - top + 1 < 64 ? ny1 - top + 1 : 64;
+            std::uint8_t* const first = bytes + static_cast<std::size_t>(top) * row_bytes;
+            std::uint8_t kept[64];
+            for (int i = 0; i < rows; ++i) {
+                kept[i] = static_cast<std::uint8_t>(
+                    first[static_cast<std::size_t>(i) * row_bytes + row_bytes - 1] & padding);
+            }
+            std::memset(first, fill, static_cast<std::size_t>(rows) * row_bytes);
+            for (int i = 0; i < rows; ++i) {
+                first[static_cast<std::size_t>(i) * row_bytes + row_bytes - 1] =
+                    static_cast<std::uint8_t>((fill & ~padding) | kept[i]);
+            }
+        }
         return;
     }
     if (follows_rows(panel.layout)) {
@@ -328,16 +423,8 @@ void native_block(const Surface& surface, int nx0, int nx1, int ny0, int ny1, bo
                 page = whole;
                 continue;
             }
-            std::memset(row, on ? 0xFF : 0x00, count);
-        } else if (on) {
-            for (std::size_t i = 0; i < count; ++i) {
-                row[i] = static_cast<std::uint8_t>(row[i] | mask);
-            }
-        } else {
-            for (std::size_t i = 0; i < count; ++i) {
-                row[i] = static_cast<std::uint8_t>(row[i] & ~mask);
-            }
         }
+        write_bytes(row, count, mask, on);
     }
 }
 
