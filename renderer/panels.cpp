@@ -78,7 +78,14 @@ void pages_column(std::uint8_t* bytes, const Panel& panel, int nx, int ny0, int 
 
 // Bytes row[0..count - 1] under one mask: eight at a time, the mask repeated across a word.
 void write_bytes(std::uint8_t* row, std::size_t count, unsigned mask, bool on) {
-    if (mask == 0xFFu) {
+    if (count < 8) {
+        // The short runs at the edges of a shape: a call of memset would cost more.
+        for (std::size_t i = 0; i < count; ++i) {
+            write_byte(row[i], mask, on);
+        }
+        return;
+    }
+    if (mask == 0xFFu && count >= 64) {
         std::memset(row, on ? 0xFF : 0x00, count);
         return;
     }
@@ -90,8 +97,12 @@ void write_bytes(std::uint8_t* row, std::size_t count, unsigned mask, bool on) {
         word = on ? word | word_mask : word & ~word_mask;
         std::memcpy(row + i, &word, sizeof word);
     }
-    for (; i < count; ++i) {
-        write_byte(row[i], mask, on);
+    // The last bytes as one more word that overlaps the ones before: the bits are the same.
+    if (i < count) {
+        std::uint64_t word;
+        std::memcpy(&word, row + count - 8, sizeof word);
+        word = on ? word | word_mask : word & ~word_mask;
+        std::memcpy(row + count - 8, &word, sizeof word);
     }
 }
 
