@@ -10,14 +10,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "emulator/core/loop.h"
+#include "emulator/core/presentation.h"
 #include "emulator/emulator.h"
-#include "emulator/loop.h"
-#include "emulator/presentation.h"
 #include "web/key_codes.h"
 
 namespace {
-
-constexpr int largest_display_side = 4096;
 
 // Everything one page runs: created once by run() and never destroyed, since the page outlives
 // every call into it.
@@ -33,8 +31,8 @@ struct BrowserPage {
 
     void present() {
         const emulator::DisplaySize size = session.size();
-        expand_bits_to_rgba(session.bits(), rgba.data(),
-                            std::size_t(size.width) * std::size_t(size.height));
+        emulator::expand_bits_to_rgba(session.bits(), rgba.data(),
+                                      std::size_t(size.width) * std::size_t(size.height));
     }
 };
 
@@ -63,10 +61,10 @@ void pass(void*) {
 
 int emulator::run(App& app, int /*argc*/, char** /*argv*/) {
     const DisplaySize size = app.display_size();
-    if (size.width < 1 || size.height < 1 || size.width > largest_display_side ||
-        size.height > largest_display_side) {
+    if (size.width < 1 || size.height < 1 || size.width > emulator::largest_display_side ||
+        size.height > emulator::largest_display_side) {
         std::fprintf(stderr, "emulator: the app's display is %d x %d; each side must be 1 to %d\n",
-                     size.width, size.height, largest_display_side);
+                     size.width, size.height, emulator::largest_display_side);
         return 2;
     }
     page = new BrowserPage(app, size);

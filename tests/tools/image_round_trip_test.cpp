@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "emulator/image_file.h"
+#include "emulator/pictures/image_file.h"
 #include "renderer/bitmap.h"
 #include "renderer/low_level_renderer.h"
 #include "tests/tools/round_trip_colours.h"
@@ -62,7 +62,8 @@ TEST(ImageRoundTrip, ImportedPicturesDrawnAndSavedGiveTheThresholdedPictureBack)
         renderer.draw_image(left, top, c.bitmap);
         const std::string path = folder.file("display.pbm");
         std::string reason;
-        ASSERT_TRUE(write_pbm(path, bits.data(), display_width, display_height, reason)) << reason;
+        ASSERT_TRUE(emulator::write_pbm(path, bits.data(), display_width, display_height, reason))
+            << reason;
 
         int width = 0;
         int height = 0;

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "emulator/image_file.h"
+#include "emulator/pictures/image_file.h"
 
 namespace font_files {
 
 bool write_file_whole(const std::string& path, const std::string& contents, std::string& error);
-bool write_png_whole(const std::string& path, const RgbaImage& image, std::string& error);
+bool write_png_whole(const std::string& path, const emulator::RgbaImage& image, std::string& error);
 
 }  // namespace font_files
 

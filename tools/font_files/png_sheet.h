@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "emulator/image_file.h"
+#include "emulator/pictures/image_file.h"
 #include "renderer/fonts.h"
 #include "tools/font_files/bitmap_font.h"
 #include "tools/font_files/sheet_pixels.h"
@@ -21,7 +21,7 @@ namespace font_files {
 bool read_png_sheet(std::string_view bytes, BitmapFont& font, std::string& error);
 
 // Black glyphs on white.
-RgbaImage png_sheet_image(const FontTable& table);
+emulator::RgbaImage png_sheet_image(const FontTable& table);
 
 }  // namespace font_files
 
