@@ -125,18 +125,23 @@ std::uint64_t in_memory_order(std::uint64_t word) {
 #endif
 }
 
+// Everything a band's runs need, worked out once for the band.
+struct RowLayoutBand {
+    std::uint8_t* bytes;
+    std::size_t pitch;
+    std::size_t size;
+    std::size_t first_column;
+};
+
 template <bool on>
-void write_row_layout_run(const Surface& surface, int group, int p0, int p1, std::uint32_t bits) {
-    const Panel& panel = *surface.panel;
-    std::uint8_t* const bytes = surface.bytes;
-    const std::size_t pitch = row_pitch(panel);
-    const std::size_t size = panel_buffer_size(panel);
-    std::size_t address =
-        static_cast<std::size_t>(p0) * pitch + static_cast<std::size_t>(32 * group);
+void write_row_layout_run(const RowLayoutBand& band, int p0, int p1, std::uint32_t bits) {
+    std::uint8_t* const bytes = band.bytes;
+    const std::size_t pitch = band.pitch;
+    std::size_t address = static_cast<std::size_t>(p0) * pitch + band.first_column;
     // The rows whose eight bytes from the first one with bits on lie inside the buffer.
-    const std::size_t last_address = static_cast<std::size_t>(p1) * pitch + 32 * group;
     int words = p1 - p0 + 1;
-    if (last_address / 8 + 8 > size) {
+    if ((address + static_cast<std::size_t>(p1 - p0) * pitch) / 8 + 8 > band.size) {
+        const std::size_t size = band.size;
         const std::size_t room = size >= 8 ? (size - 8) * 8 + 7 : 0;
         words = size < 8 || address > room ? 0 : static_cast<int>((room - address) / pitch) + 1;
         if (words > p1 - p0 + 1) {
@@ -261,13 +266,15 @@ void flush_band(const Surface& surface, SpanBand& band, bool on) {
             return;
         }
         // All 32 columns at once: each row takes one word.
+        const RowLayoutBand rows{surface.bytes, row_pitch(panel), panel_buffer_size(panel),
+                                 static_cast<std::size_t>(32 * band.group)};
         if (on) {
-            sweep_lines(band, 0, 32, true, [&](int p0, int p1, std::uint32_t bits) {
-                write_row_layout_run<true>(surface, band.group, p0, p1, bits);
+            sweep_lines(band, 0, 32, true, [&rows](int p0, int p1, std::uint32_t bits) {
+                write_row_layout_run<true>(rows, p0, p1, bits);
             });
         } else {
-            sweep_lines(band, 0, 32, true, [&](int p0, int p1, std::uint32_t bits) {
-                write_row_layout_run<false>(surface, band.group, p0, p1, bits);
+            sweep_lines(band, 0, 32, true, [&rows](int p0, int p1, std::uint32_t bits) {
+                write_row_layout_run<false>(rows, p0, p1, bits);
             });
         }
     } else {
