@@ -319,9 +319,10 @@ void crossing_run(const Surface& surface, int line, int p0, int p1, bool on) {
     const std::uint32_t bit = 1u << slot;
     {
         // Nearly always the line belongs to the band used last and is new there.
-        SpanBand& band = batch.bands[batch.last];
-        if (((batch.pending >> batch.last) & 1u) && batch.on == on &&
-            band.group == line / band_lines && (band.present & bit) == 0) {
+        if (batch.pending != 0 && ((batch.pending >> batch.last) & 1u) && batch.on == on &&
+            batch.bands[batch.last].group == line / band_lines &&
+            (batch.bands[batch.last].present & bit) == 0) {
+            SpanBand& band = batch.bands[batch.last];
             band.from[slot] = static_cast<std::uint16_t>(p0);
             band.to[slot] = static_cast<std::uint16_t>(p1);
             band.present |= bit;

@@ -52,10 +52,10 @@ struct SpanBand {
 struct SpanBatch {
     // Only the count of bands in use is set: a band is read only once it is in use, and
     // clearing them all would cost every shape of today's layout a few hundred bytes of stores.
-    SpanBatch() : pending(0), last(0), on(false) {}
+    SpanBatch() : pending(0) {}
 
     unsigned pending;  // the bands in use, one bit each
-    unsigned last;     // the band used last
+    unsigned last;     // the band used last; it and `on` are read only while a band is in use
     bool on;
     SpanBand bands[2];
 };
