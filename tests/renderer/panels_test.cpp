@@ -5,6 +5,7 @@
 // panels as byte pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -365,7 +366,7 @@ TEST(PanelOracle, EveryLayoutAndRotationLightsTodaysPixels) {
                     const std::string call = random_call(r, renderer, today, w, h);
                     ++calls;
                     if (call == "clear_buffer()") {
-                        std::memset(expected.data(), 0, expected.size());
+                        std::fill(expected.begin(), expected.end(), std::uint8_t{0});
                     } else if (call == "invert_buffer()") {
                         for (std::uint8_t& byte : expected) {
                             byte = static_cast<std::uint8_t>(~byte);
@@ -373,7 +374,7 @@ TEST(PanelOracle, EveryLayoutAndRotationLightsTodaysPixels) {
                     } else {
                         place_pixels(today, panel, expected.data());
                     }
-                    ASSERT_EQ(std::memcmp(drawn.bytes(), expected.data(), drawn.size()), 0)
+                    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), drawn.bytes()))
                         << where.str() << call;
                     ASSERT_TRUE(drawn.guards_intact()) << where.str() << call;
                     // get_pixel is logical, inside and outside the buffer.
