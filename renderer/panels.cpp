@@ -243,6 +243,122 @@ void sweep_lines(const SpanBand& band, int first, int count, bool most_significa
     }
 }
 
+// Lines first_line..first_line + count - 1 of the band when all of them cover a common core,
+// as a filled shape's neighbouring rows do: the core as one run of every line, and the two edges
+// beside it a position at a time, each position's lines taken from the starts (or ends) at it,
+// with no sort and no branch that depends on the shape. False, with nothing written, when the
+// lines have no common core or an edge is wider than `widest_edge`; the sweep does those.
+constexpr int widest_edge = 96;
+
+template <typename Bit, typename Position, typename Core>
+bool split_at_core(const SpanBand& band, int first_line, int count, Bit bit_of,
+                   Position write_position, Core write_core) {
+    int first = 65536;
+    int core_first = -1;
+    int core_last = 65536;
+    int last = -1;
+    std::uint32_t every = 0;
+    for (int i = first_line; i < first_line + count; ++i) {
+        if ((band.present >> i) & 1u) {
+            const int from = band.from[i];
+            const int to = band.to[i];
+            first = from < first ? from : first;
+            core_first = from > core_first ? from : core_first;
+            core_last = to < core_last ? to : core_last;
+            last = to > last ? to : last;
+            every |= bit_of(i);
+        }
+    }
+    if (core_first > core_last || core_first - first > widest_edge ||
+        last - core_last > widest_edge) {
+        return false;
+    }
+    std::uint32_t changes[widest_edge];
+    const int left = core_first - first;
+    for (int k = 0; k < left; ++k) {
+        changes[k] = 0;
+    }
+    for (int i = first_line; i < first_line + count; ++i) {
+        if (((band.present >> i) & 1u) && band.from[i] < core_first) {
+            changes[band.from[i] - first] |= bit_of(i);
+        }
+    }
+    std::uint32_t lines = 0;
+    for (int k = 0; k < left; ++k) {
+        lines |= changes[k];
+        write_position(first + k, lines);
+    }
+    write_core(core_first, core_last, every);
+    // A line whose run ends at `to` is gone from position to + 1 on.
+    const int right = last - core_last;
+    for (int k = 0; k < right; ++k) {
+        changes[k] = 0;
+    }
+    for (int i = first_line; i < first_line + count; ++i) {
+        if (((band.present >> i) & 1u) && band.to[i] < last) {
+            changes[band.to[i] - core_last] |= bit_of(i);
+        }
+    }
+    lines = every;
+    for (int k = 0; k < right; ++k) {
+        lines &= ~changes[k];
+        write_position(core_last + 1 + k, lines);
+    }
+    return true;
+}
+
+template <bool on>
+void flush_row_layout_band(const Surface& surface, const SpanBand& band) {
+    const Panel& panel = *surface.panel;
+    const RowLayoutBand rows{surface.bytes, row_pitch(panel), panel_buffer_size(panel),
+                             static_cast<std::size_t>(32 * band.group)};
+    // Column 32 * group + i is bit 31 - i: most significant first, as the layout is.
+    const auto bit_of = [](int i) { return 0x80000000u >> i; };
+    const auto write_run = [&rows](int p0, int p1, std::uint32_t bits) {
+        write_row_layout_run<on>(rows, p0, p1, bits);
+    };
+    const auto write_position = [&rows](int p, std::uint32_t bits) {
+        const std::size_t address = static_cast<std::size_t>(p) * rows.pitch + rows.first_column;
+        std::uint8_t* const byte = rows.bytes + address / 8;
+        if (address / 8 + 8 <= rows.size) {
+            const std::uint64_t mask =
+                in_memory_order((std::uint64_t{bits} << 32) >> (address % 8));
+            std::uint64_t word;
+            std::memcpy(&word, byte, sizeof word);
+            word = on ? word | mask : word & ~mask;
+            std::memcpy(byte, &word, sizeof word);
+        } else {
+            write_row_layout_run<on>(rows, p, p, bits);
+        }
+    };
+    if (!split_at_core(band, 0, 32, bit_of, write_position, write_run)) {
+        sweep_lines(band, 0, 32, true, write_run);
+    }
+}
+
+template <bool on>
+void flush_pages_band(const Surface& surface, const SpanBand& band) {
+    const std::size_t width = static_cast<std::size_t>(surface.panel->width);
+    for (int k = 0; k < 4; ++k) {
+        if (((band.present >> (8 * k)) & 0xFFu) == 0) {
+            continue;
+        }
+        // Lines 8k to 8k + 7 are the bits of one page, its columns neighbouring bytes.
+        std::uint8_t* const page =
+            surface.bytes + static_cast<std::size_t>(4 * band.group + k) * width;
+        const auto bit_of = [k](int i) { return 1u << (i - 8 * k); };
+        const auto write_run = [page](int p0, int p1, std::uint32_t bits) {
+            write_bytes(page + p0, static_cast<std::size_t>(p1 - p0) + 1, bits, on);
+        };
+        const auto write_position = [page](int p, std::uint32_t bits) {
+            page[p] = static_cast<std::uint8_t>(on ? page[p] | bits : page[p] & ~bits);
+        };
+        if (!split_at_core(band, 8 * k, 8, bit_of, write_position, write_run)) {
+            sweep_lines(band, 8 * k, 8, false, write_run);
+        }
+    }
+}
+
 void flush_band(const Surface& surface, SpanBand& band, bool on) {
     const Panel& panel = *surface.panel;
     if (follows_rows(panel.layout)) {
@@ -266,27 +382,15 @@ void flush_band(const Surface& surface, SpanBand& band, bool on) {
             return;
         }
         // All 32 columns at once: each row takes one word.
-        const RowLayoutBand rows{surface.bytes, row_pitch(panel), panel_buffer_size(panel),
-                                 static_cast<std::size_t>(32 * band.group)};
         if (on) {
-            sweep_lines(band, 0, 32, true, [&rows](int p0, int p1, std::uint32_t bits) {
-                write_row_layout_run<true>(rows, p0, p1, bits);
-            });
+            flush_row_layout_band<true>(surface, band);
         } else {
-            sweep_lines(band, 0, 32, true, [&rows](int p0, int p1, std::uint32_t bits) {
-                write_row_layout_run<false>(rows, p0, p1, bits);
-            });
+            flush_row_layout_band<false>(surface, band);
         }
+    } else if (on) {
+        flush_pages_band<true>(surface, band);
     } else {
-        // Page by page: each stretch of a page is a run of neighbouring bytes under one mask.
-        const std::size_t width = static_cast<std::size_t>(panel.width);
-        for (int k = 0; k < 4; ++k) {
-            std::uint8_t* const page =
-                surface.bytes + static_cast<std::size_t>(4 * band.group + k) * width;
-            sweep_lines(band, 8 * k, 8, false, [&](int p0, int p1, std::uint32_t bits) {
-                write_bytes(page + p0, static_cast<std::size_t>(p1 - p0) + 1, bits, on);
-            });
-        }
+        flush_pages_band<false>(surface, band);
     }
     band.present = 0;
 }
