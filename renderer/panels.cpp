@@ -149,14 +149,29 @@ void write_row_layout_run(const RowLayoutBand& band, int p0, int p1, std::uint32
         }
     }
     const std::uint64_t high = std::uint64_t{bits} << 32;
-    for (int i = 0; i < words; ++i, address += pitch) {
-        // The 32 bits start on any bit of a byte in `rows`, on the first one in `padded_rows`.
-        std::uint8_t* const byte = bytes + address / 8;
+    if (pitch % 8 == 0) {
+        // Rows that start on a byte (padded rows, or a width that is a multiple of 8): one
+        // mask serves every row.
         const std::uint64_t mask = in_memory_order(high >> (address % 8));
-        std::uint64_t word;
-        std::memcpy(&word, byte, sizeof word);
-        word = on ? word | mask : word & ~mask;
-        std::memcpy(byte, &word, sizeof word);
+        std::uint8_t* byte = bytes + address / 8;
+        const std::size_t step = pitch / 8;
+        for (int i = 0; i < words; ++i, byte += step) {
+            std::uint64_t word;
+            std::memcpy(&word, byte, sizeof word);
+            word = on ? word | mask : word & ~mask;
+            std::memcpy(byte, &word, sizeof word);
+        }
+        address += static_cast<std::size_t>(words) * pitch;
+    } else {
+        for (int i = 0; i < words; ++i, address += pitch) {
+            // Rows that run on inside a byte: the 32 bits start on any bit of one.
+            std::uint8_t* const byte = bytes + address / 8;
+            const std::uint64_t mask = in_memory_order(high >> (address % 8));
+            std::uint64_t word;
+            std::memcpy(&word, byte, sizeof word);
+            word = on ? word | mask : word & ~mask;
+            std::memcpy(byte, &word, sizeof word);
+        }
     }
     // The last rows, where a word would reach past the buffer: only the bytes with bits.
     for (int p = p0 + words; p <= p1; ++p, address += pitch) {
@@ -407,7 +422,27 @@ void flush_batch(const Surface& surface) {
 
 // The crossing run of native line `line` (a column of the row layouts, a row of pages) over
 // positions p0..p1, kept back in the batch.
-void crossing_run(const Surface& surface, int line, int p0, int p1, bool on) {
+void crossing_run_slowly(const Surface& surface, int line, int p0, int p1, bool on);
+
+// Nearly always the line belongs to the band used last and is new there: that much inline.
+inline void crossing_run(const Surface& surface, int line, int p0, int p1, bool on) {
+    SpanBatch& batch = surface.batch;
+    if (batch.pending != 0 && batch.on == on && p1 <= largest_batched_position) {
+        SpanBand& band = batch.bands[batch.last];
+        const int slot = line % band_lines;
+        const std::uint32_t bit = 1u << slot;
+        if (((batch.pending >> batch.last) & 1u) && band.group == line / band_lines &&
+            (band.present & bit) == 0) {
+            band.from[slot] = static_cast<std::uint16_t>(p0);
+            band.to[slot] = static_cast<std::uint16_t>(p1);
+            band.present |= bit;
+            return;
+        }
+    }
+    crossing_run_slowly(surface, line, p0, p1, on);
+}
+
+void crossing_run_slowly(const Surface& surface, int line, int p0, int p1, bool on) {
     if (p1 > largest_batched_position || line > largest_batched_position) {
         // Beyond what the batch holds: one write a position.
         const Panel& panel = *surface.panel;
