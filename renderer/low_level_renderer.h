@@ -164,28 +164,20 @@ inline bool LowLevelRenderer::is_point_in_clip_rect(int x, int y) const {
            std::int64_t{y} < std::int64_t{clip_y} + clip_height;
 }
 
-namespace renderer_detail {
-
-// Marks a condition that is almost never true, so that the compiler lays out the other path as
-// straight-line code.
-inline bool seldom(bool condition) {
-#if defined(__GNUC__)
-    return __builtin_expect(condition, false);
-#else
-    return condition;
-#endif
-}
-
-}  // namespace renderer_detail
-
 inline void LowLevelRenderer::set_pixel(int x, int y, bool on) {
     if (x < 0 || x >= width || y < 0 || y >= height) {
         return;
     }
     // Clipping is off for nearly every pixel drawn (the host clips one shape of its scene), and
-    // most panels use today's layout, so one flag covers both, tested with that hint: a pixel
-    // then costs the bound tests, one predicted branch and the byte update.
-    if (renderer_detail::seldom(detour)) {
+    // most panels use today's layout, so one flag covers both and the compiler is told it is
+    // seldom set: a pixel then costs the bound tests, one predicted branch and the byte update,
+    // with no jump out of the straight path.
+#if defined(__GNUC__)
+    const bool leave_straight_path = __builtin_expect(detour, false);
+#else
+    const bool leave_straight_path = detour;
+#endif
+    if (leave_straight_path) {
         set_pixel_detour(x, y, on);
         return;
     }
@@ -205,7 +197,8 @@ inline bool LowLevelRenderer::get_pixel(int x, int y) const {
     if (x < 0 || x >= width || y < 0 || y >= height) {
         return false;
     }
-    if (renderer_detail::seldom(routines != nullptr)) {
+    // Only a renderer built from a Panel has routines.
+    if (routines != nullptr) {
         return read_panel_pixel(x, y);
     }
     const std::size_t bit =

@@ -4,16 +4,13 @@
 
 #include <memory>
 
+#include "emulator/pictures/byte_reader.h"
+
 namespace emulator {
 
 namespace {
 
 constexpr char png_signature[] = "\x89PNG\r\n\x1a\n";
-
-std::uint32_t big_endian_u32(const std::uint8_t* bytes) {
-    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 |
-           std::uint32_t(bytes[2]) << 8 | std::uint32_t(bytes[3]);
-}
 
 bool side_within(std::uint32_t side, int largest_side) {
     return side >= 1 && side <= std::uint32_t(largest_side);
@@ -160,13 +157,11 @@ bool bit_picture_from_rgba(unsigned width, unsigned height, const std::uint8_t* 
         reason = "a decoded picture with fewer pixels than its size";
         return false;
     }
-    picture.width = static_cast<int>(width);
-    picture.height = static_cast<int>(height);
-    picture.bits.assign((count + 7) / 8, 0);
+    picture = BitPicture(static_cast<int>(width), static_cast<int>(height));
     for (std::size_t i = 0; i < count; ++i) {
         const int brightness = rgba[i * 4] + rgba[i * 4 + 1] + rgba[i * 4 + 2];
         if (brightness > 3 * 255 / 2) {
-            picture.bits[i / 8] |= static_cast<std::uint8_t>(0x80u >> (i % 8));
+            set_picture_bit(picture.bits.data(), i);
         }
     }
     return true;
