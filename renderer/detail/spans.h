@@ -17,10 +17,16 @@
 
 namespace renderer_detail {
 
-// The buffer and the pixels a shape may change: columns left to right and rows top to bottom,
-// all inclusive, inside both the buffer and the clip rectangle. Empty when left > right or
-// top > bottom. The runs below take their coordinates as 64-bit values, so that far edges such
-// as y + h - 1 can be passed exactly.
+// Marks a condition that is almost never true, so that the compiler lays out the other path as
+// straight-line code.
+inline bool seldom(bool condition) {
+#if defined(__GNUC__)
+    return __builtin_expect(condition, false);
+#else
+    return condition;
+#endif
+}
+
 struct Surface;
 
 // The runs of another layout or rotation, in logical coordinates already cut to the window.
@@ -60,6 +66,10 @@ struct SpanBatch {
     SpanBand bands[2];
 };
 
+// The buffer and the pixels a shape may change: columns left to right and rows top to bottom,
+// all inclusive, inside both the buffer and the clip rectangle. Empty when left > right or
+// top > bottom. The runs below take their coordinates as 64-bit values, so that far edges such
+// as y + h - 1 can be passed exactly.
 struct Surface {
     std::uint8_t* bytes;
     int width;
