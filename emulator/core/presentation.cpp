@@ -58,12 +58,12 @@ void expand_bits_to_levels(const std::uint8_t* bits, std::uint8_t* levels,
     }
 }
 
-int fitting_scale(emulator::DisplaySize display, int width, int height) {
+int fitting_scale(DisplaySize display, int width, int height) {
     const int scale = std::min(width / display.width, height / display.height);
     return std::max(scale, 1);
 }
 
-Placement place_picture(emulator::DisplaySize display, int width, int height) {
+Placement place_picture(DisplaySize display, int width, int height) {
     Placement placement;
     placement.scale = fitting_scale(display, width, height);
     // Floor division, so that a picture wider than the window loses as much on each side.
@@ -73,15 +73,15 @@ Placement place_picture(emulator::DisplaySize display, int width, int height) {
     return placement;
 }
 
-bool window_to_display(const Placement& placement, emulator::DisplaySize display, int window_x,
-                       int window_y, int& x, int& y) {
+bool window_to_display(const Placement& placement, DisplaySize display, int window_x, int window_y,
+                       int& x, int& y) {
     const auto floor_div = [](int a, int b) { return a >= 0 ? a / b : -((b - 1 - a) / b); };
     x = floor_div(window_x - placement.left, placement.scale);
     y = floor_div(window_y - placement.top, placement.scale);
     return x >= 0 && y >= 0 && x < display.width && y < display.height;
 }
 
-void compose_window(const std::uint8_t* levels, emulator::DisplaySize display,
+void compose_window(const std::uint8_t* levels, DisplaySize display,
                     const Presentation& presentation, const Placement& placement, int width,
                     int height, std::uint8_t* rgba) {
     const Look& look = presentation.look;
@@ -118,6 +118,20 @@ void compose_window(const std::uint8_t* levels, emulator::DisplaySize display,
                                                                               : colours[source[x]];
             }
             put(out + std::size_t(column) * bytes_per_pixel, colour);
+        }
+    }
+}
+
+void mark_stale(std::uint8_t* rgba, int width, int height) {
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* pixel = rgba + std::size_t(y) * std::size_t(width) * 4;
+        for (int x = 0; x < width; ++x, pixel += 4) {
+            if ((x + y) % stale_stripe_period < stale_stripe_width) {
+                pixel[0] = stale_colour.red;
+                pixel[1] = stale_colour.green;
+                pixel[2] = stale_colour.blue;
+                pixel[3] = 255;
+            }
         }
     }
 }
