@@ -58,16 +58,20 @@ WEB_BUILD_DIR ?= build/web-build
 # emscripten 3.1.6's optimiser loads acorn, which Debian installs where this node does not look.
 WEB_ENV = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 
-web: deps-web
+# The examples draw in the fonts that come with the renderer, imported by the desktop build.
+web: deps-web deps-build
+	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=ON >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target lowlevelrenderer_bundled_fonts
 	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
-		-DBROWSER_APP_OUTPUT_DIRECTORY=$(abspath $(BUILD_DIR))/web >/dev/null
+		-DBROWSER_APP_OUTPUT_DIRECTORY=$(abspath $(BUILD_DIR))/web \
+		-DBUNDLED_FONTS_DIR=$(abspath $(BUILD_DIR))/tools/bundled_fonts/generated >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
 
 # The browser apps in headless Chromium against the desktop's pictures (tests/web).
 web-test: web deps-build
 	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=ON >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target display-emulator \
-		weather_station_for_tests
+		weather_station_for_tests shelf_label_for_tests
 	@$(WEB_ENV) BUILD_DIR=$(BUILD_DIR) JOBS=$(JOBS) scripts/web-test.sh
 
 # The screenshot of the page shown in README.md, taken by headless Chromium.
