@@ -13,8 +13,7 @@ extern const Font font_sans_bold_56;
 namespace {
 
 constexpr const char* description =
-    "Knusprige Haferflocken mit getrockneten Äpfeln und gerösteten Haselnüssen. Ohne "
-    "Zuckerzusatz, 500 g.";
+    "Knusprige Haferflocken mit Äpfeln und gerösteten Nüssen, 500 g";
 
 const char* skip_spaces(const char* text) {
     while (*text == ' ') {
@@ -28,13 +27,13 @@ bool equals(const char* begin, const char* end, const char* word) {
     return std::strlen(word) == length && std::memcmp(begin, word, length) == 0;
 }
 
-// Euros of one to three digits, then a comma or a point and two digits of cents.
+// Euros of one or two digits, then a comma or a point and two digits of cents.
 bool parse_price(const char* begin, const char* end, int& cents) {
     const char* separator = begin;
     while (separator != end && *separator != ',' && *separator != '.') {
         ++separator;
     }
-    if (separator == begin || separator - begin > 3 || end - separator != 3) {
+    if (separator == begin || separator - begin > 2 || end - separator != 3) {
         return false;
     }
     int value = 0;
@@ -54,7 +53,7 @@ bool parse_price(const char* begin, const char* end, int& cents) {
     return true;
 }
 
-// "3,99 €" into a buffer of at least 12 bytes.
+// "3,99" into a buffer of at least 8 bytes.
 void format_price(int cents, char* text) {
     char digits[8];
     int count = 0;
@@ -68,7 +67,7 @@ void format_price(int cents, char* text) {
     text[length++] = ',';
     text[length++] = digits[1];
     text[length++] = digits[0];
-    std::memcpy(text + length, " \u20ac", sizeof " \u20ac");
+    text[length] = '\0';
 }
 
 }  // namespace
@@ -122,18 +121,23 @@ void ShelfLabelScreen::draw(LowLevelRenderer& renderer) const {
     renderer.draw_line(0, 30, width - 1, 30, true);
 
     // The description in a box on the left; what does not fit is left out.
-    renderer.draw_text_box(6, 34, 124, 62, description, font_sans_14);
+    renderer.draw_text_box(6, 36, 128, 88, description, font_sans_14);
 
-    // The price in large figures, against the right edge.
+    // The price in large figures against the right edge, the euro sign beside them.
     char price[16];
     format_price(price_cents_, price);
-    renderer.draw_text(width - 6 - text_width(font_sans_bold_56, price), 120, price,
+    constexpr int right = width - 6;
+    constexpr int price_baseline = 117;
+    const int euro_x = right - text_width(font_bold_24, "\u20ac");
+    renderer.draw_text(euro_x, price_baseline, "\u20ac", font_bold_24);
+    renderer.draw_text(euro_x - 4 - text_width(font_sans_bold_56, price), price_baseline, price,
                        font_sans_bold_56);
 
-    // On offer: a dark SALE on a lit badge, and the former price struck through.
+    // On offer: a dark SALE on a lit badge above the price, and the former price struck
+    // through beside it.
     if (on_sale_) {
-        constexpr int badge_x = 6;
-        constexpr int badge_y = 100;
+        constexpr int badge_x = 146;
+        constexpr int badge_y = 38;
         constexpr int badge_width = 60;
         constexpr int badge_height = 24;
         renderer.draw_filled_rectangle(badge_x, badge_y, badge_width, badge_height, true);
@@ -141,8 +145,9 @@ void ShelfLabelScreen::draw(LowLevelRenderer& renderer) const {
                            badge_y + 19, "SALE", font_bold_24, false);
         char former[16];
         format_price(former_price_cents_, former);
-        const int former_x = badge_x + badge_width + 6;
-        const int former_end = renderer.draw_text(former_x, badge_y + 17, former, font_sans_14);
-        renderer.draw_line(former_x - 1, badge_y + 12, former_end, badge_y + 12, true);
+        std::strcat(former, " \u20ac");
+        const int former_x = right - text_width(font_sans_14, former);
+        renderer.draw_text(former_x, badge_y + 17, former, font_sans_14);
+        renderer.draw_line(former_x - 1, badge_y + 12, right, badge_y + 12, true);
     }
 }

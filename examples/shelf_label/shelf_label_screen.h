@@ -14,7 +14,7 @@ class ShelfLabelScreen {
     static constexpr int max_name_bytes = 40;
 
     // One command line, as the shop's system would send it:
-    //   price E,CC     the price in euros and cents, 0,01 to 999,99 (a point works as well)
+    //   price E,CC     the price in euros and cents, 0,01 to 99,99 (a point works as well)
     //   name TEXT      the product's name, in UTF-8, 1 to 40 bytes
     //   sale on|off    on: the price so far becomes the former price under a SALE badge
     // Returns whether the command was understood; one that is not changes nothing.
