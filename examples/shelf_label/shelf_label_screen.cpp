@@ -120,18 +120,38 @@ void ShelfLabelScreen::draw(LowLevelRenderer& renderer) const {
     renderer.draw_text(6, 22, name_, font_bold_24);
     renderer.draw_line(0, 30, width - 1, 30, true);
 
-    // The description in a box on the left; what does not fit is left out.
-    renderer.draw_text_box(6, 36, 128, 88, description, font_sans_14);
-
     // The price in large figures against the right edge, the euro sign beside them.
     char price[16];
     format_price(price_cents_, price);
     constexpr int right = width - 6;
     constexpr int price_baseline = 117;
     const int euro_x = right - text_width(font_bold_24, "\u20ac");
+    const int price_x = euro_x - 4 - text_width(font_sans_bold_56, price);
     renderer.draw_text(euro_x, price_baseline, "\u20ac", font_bold_24);
-    renderer.draw_text(euro_x - 4 - text_width(font_sans_bold_56, price), price_baseline, price,
-                       font_sans_bold_56);
+    renderer.draw_text(price_x, price_baseline, price, font_sans_bold_56);
+
+    // The description in a box on the left: its first lines above the figures as wide as
+    // the column, the rest in a box as wide as the price leaves room for. What does not fit is
+    // left out.
+    constexpr int box_x = 6;
+    constexpr int box_top = 36;
+    constexpr int column_width = 128;
+    constexpr int figures_top = price_baseline - 42;
+    const int line_height = font_sans_14.line_height;
+    const int wide_lines = (figures_top - box_top) / line_height;
+    const TextBoxFit above = renderer.draw_text_box(
+        box_x, box_top, column_width, wide_lines * line_height, description, font_sans_14);
+    if (!above.complete) {
+        const char* rest = description + above.bytes;
+        while (*rest == ' ') {
+            ++rest;
+        }
+        constexpr int gap = 8;
+        const int narrow =
+            price_x - gap - box_x < column_width ? price_x - gap - box_x : column_width;
+        const int rest_top = box_top + above.lines * line_height;
+        renderer.draw_text_box(box_x, rest_top, narrow, height - rest_top, rest, font_sans_14);
+    }
 
     // On offer: a dark SALE on a lit badge above the price, and the former price struck
     // through beside it.
