@@ -11,6 +11,7 @@ CMAKE_CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo
 .PHONY: deps-test deps-firmware package-test subproject-test run-test headless-test firmware-test
 .PHONY: firmware-size
 .PHONY: firmware-bench device-test device-check font-sheet font-comparison dither-sheet demo-gif
+.PHONY: example-pictures
 .PHONY: bench idle-cpu fuzz fuzz-smoke deps-web web web-test web-screenshot
 
 all: build
@@ -132,6 +133,19 @@ firmware-size: deps-firmware
 # Cortex-M4 (QEMU with -icount), hard and soft float, -O2 and -Os; prints a table.
 firmware-bench: deps-firmware deps-build
 	@JOBS=$(JOBS) scripts/firmware-bench.sh
+
+# The pictures of the examples in docs/text.md and README.md: the shelf label and the weather
+# station after their golden commands, run headless with the e-paper look.
+example-pictures: deps-build
+	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=ON >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target shelf_label_for_tests weather_station_for_tests
+	@mkdir -p docs
+	./$(BUILD_DIR)/tests/examples/shelf_label_for_tests --headless --ticks 3 \
+		--input examples/shelf_label/golden/commands.txt --scale 2 --look epaper --save-look \
+		--save docs/shelf-label.png >/dev/null
+	./$(BUILD_DIR)/tests/examples/weather_station_for_tests --headless --ticks 3 \
+		--input examples/weather_station/golden/commands.txt --scale 1 --look epaper --save-look \
+		--save docs/weather-station.png >/dev/null
 
 # The picture of the thirteen built-in fonts shown in README.md, drawn by the renderer itself.
 font-sheet: deps-run
