@@ -109,13 +109,16 @@ void renderer_detail::paint_runs(const Surface& window, const Font& font,
 }
 
 // Each row goes to the buffer in pieces of up to 24 columns. A glyph wholly inside the window,
-// as nearly every one is, has its rows written with no cutting, one buffer row apart.
+// as nearly every one is, has its rows written with no cutting, one buffer row apart; in a
+// panel's own layout (routines set) rows are not one buffer row apart, so there every row goes
+// through the seam.
 void renderer_detail::paint_rows(const Surface& window, const Font& font, const GlyphRecord& record,
                                  int left, int top, bool on) {
     const unsigned width = static_cast<unsigned>(record.width);
     const int bottom = top + record.height - 1;
-    const bool inside = left >= window.left && left + record.width - 1 <= window.right &&
-                        top >= window.top && bottom <= window.bottom;
+    const bool inside = window.routines == nullptr && left >= window.left &&
+                        left + record.width - 1 <= window.right && top >= window.top &&
+                        bottom <= window.bottom;
     const int last = bottom < window.bottom ? bottom : window.bottom;
     const bool repeats = font.encoding == GlyphEncoding::repeated_rows;
     const std::uint8_t* const bitmaps = font.bitmaps;
