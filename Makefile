@@ -5,7 +5,10 @@ MAKEFLAGS += --no-print-directory
 BUILD_DIR ?= build
 SANITIZE_BUILD_DIR ?= build/sanitize
 JOBS ?= $(shell nproc)
-CMAKE_CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Every configure below is a preset of CMakePresets.json, in the folder given here (so that
+# BUILD_DIR=... moves it), with CMAKE_ARGS added: $(call configure,PRESET,FOLDER).
+CMAKE_ARGS ?=
+configure = cmake --preset $(1) -B $(2) $(CMAKE_ARGS) >/dev/null
 
 .PHONY: all build run test unit-tests sanitize-tests format format-check deps-run deps-build
 .PHONY: deps-test deps-firmware package-test subproject-test run-test firmware-test firmware-size
@@ -31,19 +34,19 @@ deps-firmware:
 
 # Everything, the tests included.
 build: deps-build
-	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=ON >/dev/null
+	@$(call configure,default,$(BUILD_DIR))
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # Only the program: the build is configured without the tests, so GoogleTest is not needed.
 run: deps-run
-	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=OFF >/dev/null
+	@$(call configure,run,$(BUILD_DIR))
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target display-emulator
 	./$(BUILD_DIR)/host/display-emulator
 
 # Every test: the whole suite on the normal build, then the unit tests once more under
 # AddressSanitizer and UndefinedBehaviorSanitizer.
 test: deps-test format-check
-	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=ON >/dev/null
+	@$(call configure,default,$(BUILD_DIR))
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory package-test subproject-test run-test firmware-test \
@@ -58,13 +61,13 @@ WEB_BUILD_DIR ?= build/web-build
 WEB_ENV = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 
 web: deps-web
-	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
+	@$(WEB_ENV) emcmake cmake --preset web -B $(WEB_BUILD_DIR) \
 		-DBROWSER_APP_OUTPUT_DIRECTORY=$(abspath $(BUILD_DIR))/web >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
 
 # The browser apps in headless Chromium against the desktop's pictures (tests/web).
 web-test: web deps-build
-	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=ON >/dev/null
+	@$(call configure,default,$(BUILD_DIR))
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target display-emulator \
 		weather_station_for_tests
 	@$(WEB_ENV) BUILD_DIR=$(BUILD_DIR) JOBS=$(JOBS) scripts/web-test.sh
@@ -75,8 +78,7 @@ web-screenshot: web
 	node tests/web/page_screenshot.mjs $(BUILD_DIR)/web/demo docs/web-page.png
 
 sanitize-tests:
-	@$(CMAKE_CONFIGURE) -B $(SANITIZE_BUILD_DIR) -DDISPLAY_EMULATOR_SANITIZE=ON -DBUILD_TESTING=ON \
-		>/dev/null
+	@$(call configure,sanitize,$(SANITIZE_BUILD_DIR))
 	@cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
 	@ctest --test-dir $(SANITIZE_BUILD_DIR) --output-on-failure -j $(JOBS) -L unit
 
@@ -124,14 +126,14 @@ firmware-bench: deps-firmware
 
 # The picture of the thirteen built-in fonts shown in README.md, drawn by the renderer itself.
 font-sheet: deps-run
-	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=OFF >/dev/null
+	@$(call configure,run,$(BUILD_DIR))
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target font-sheet
 	@mkdir -p docs
 	./$(BUILD_DIR)/tools/font-sheet docs/font-sheet.png
 
 # The grey picture of README.md's "Icons and images" and its three one-bit conversions.
 dither-sheet: deps-run
-	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=OFF >/dev/null
+	@$(call configure,run,$(BUILD_DIR))
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target dither-sheet
 	@mkdir -p docs
 	./$(BUILD_DIR)/tools/dither-sheet docs/dither-sheet.png docs/sphere.png
@@ -139,7 +141,7 @@ dither-sheet: deps-run
 # The animation in README.md: 18 refreshes of the demonstration (the inverted picture among
 # them) with a line typed in, recorded headless.
 demo-gif: deps-run
-	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=OFF >/dev/null
+	@$(call configure,run,$(BUILD_DIR))
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target display-emulator
 	@mkdir -p docs
 	printf 'hello, panel' | ./$(BUILD_DIR)/host/display-emulator --headless --ticks 18 --input - \
@@ -149,7 +151,7 @@ demo-gif: deps-run
 # build imports Debian's 5x7 (xfonts-base, from the test packages) and compiles it in.
 font-comparison:
 	@scripts/install-dependencies.sh build test
-	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) >/dev/null
+	@$(call configure,default,$(BUILD_DIR))
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target font-comparison
 	@mkdir -p docs
 	./$(BUILD_DIR)/tools/font-comparison docs/imported-font.png
@@ -158,8 +160,7 @@ font-comparison:
 # targets as ratios of one run with a verdict each, and rewrites the table in README.md.
 bench:
 	@scripts/install-dependencies.sh bench
-	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-		-DDISPLAY_EMULATOR_BENCHMARKS=ON -DDISPLAY_EMULATOR_TESTS=OFF >/dev/null
+	@$(call configure,bench,build/bench)
 	@cmake --build build/bench -j $(JOBS) --target display_benchmarks
 	@python3 benchmarks/report.py build/bench/benchmarks/display_benchmarks README.md
 
@@ -167,8 +168,7 @@ bench:
 # table in README.md.
 idle-cpu:
 	@scripts/install-dependencies.sh bench
-	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-		-DDISPLAY_EMULATOR_BENCHMARKS=ON -DDISPLAY_EMULATOR_TESTS=OFF >/dev/null
+	@$(call configure,bench,build/bench)
 	@cmake --build build/bench -j $(JOBS) --target display-emulator bare_sfml_loop
 	@benchmarks/idle_cpu.sh build/bench/host/display-emulator build/bench/benchmarks/bare_sfml_loop README.md
 

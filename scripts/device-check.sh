@@ -47,7 +47,7 @@ fi
 FIRMWARE_BUILD_DIR=$soft_build FIRMWARE_FLOAT_ABI=soft scripts/firmware-build.sh
 FIRMWARE_BUILD_DIR=$hard_build FIRMWARE_FLOAT_ABI=hard scripts/firmware-build.sh
 if [ ! -f "$desktop_build/CMakeCache.txt" ]; then
-    cmake -S . -B "$desktop_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --preset default -B "$desktop_build" >/dev/null
 fi
 cmake --build "$desktop_build" -j "$jobs" --target render_battery firmware_demo >/dev/null
 rm -rf "$output"

@@ -23,7 +23,7 @@ for variant in $variants; do
     abi=${variant%-*}
     level=${variant#*-}
     build=$root/$variant
-    cmake -S firmware -B "$build" -DFIRMWARE_FLOAT_ABI="$abi" -DCMAKE_BUILD_TYPE=Release \
+    cmake -S firmware --preset "$abi" -B "$build" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_CXX_FLAGS_RELEASE="-$level -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-$level -DNDEBUG" \
         >/dev/null
     cmake --build "$build" -j "$jobs" --target device-bench-qemu >/dev/null

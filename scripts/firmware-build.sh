@@ -9,6 +9,7 @@ if ! command -v arm-none-eabi-g++ >/dev/null; then
     echo "firmware: arm-none-eabi-g++ not found; run scripts/install-dependencies.sh firmware" >&2
     exit 1
 fi
-# FIRMWARE_FLOAT_ABI=hard builds for the FPU (a tree of its own: the choice is fixed at configure).
-cmake -S firmware -B "$build" ${FIRMWARE_FLOAT_ABI:+-DFIRMWARE_FLOAT_ABI=$FIRMWARE_FLOAT_ABI} >/dev/null
+# FIRMWARE_FLOAT_ABI=hard builds for the FPU (a tree of its own: the choice is fixed at configure),
+# through the preset of that name in firmware/CMakePresets.json.
+cmake -S firmware --preset "${FIRMWARE_FLOAT_ABI:-soft}" -B "$build" >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}" >/dev/null
