@@ -10,7 +10,7 @@ JOBS ?= $(shell nproc)
 CMAKE_ARGS ?=
 configure = cmake --preset $(1) -B $(2) $(CMAKE_ARGS) >/dev/null
 
-.PHONY: all build run test unit-tests sanitize-tests format format-check deps-run deps-build
+.PHONY: all build run test unit-tests sanitize-tests format format-check docs-check deps-run deps-build
 .PHONY: deps-test deps-firmware package-test subproject-test run-test firmware-test firmware-size
 .PHONY: firmware-bench device-test device-check font-sheet font-comparison dither-sheet demo-gif
 .PHONY: bench idle-cpu fuzz fuzz-smoke deps-web web web-test web-screenshot
@@ -45,7 +45,7 @@ run: deps-run
 
 # Every test: the whole suite on the normal build, then the unit tests once more under
 # AddressSanitizer and UndefinedBehaviorSanitizer.
-test: deps-test format-check
+test: deps-test format-check docs-check
 	@$(call configure,default,$(BUILD_DIR))
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
@@ -72,7 +72,7 @@ web-test: web deps-build
 		weather_station_for_tests
 	@$(WEB_ENV) BUILD_DIR=$(BUILD_DIR) JOBS=$(JOBS) scripts/web-test.sh
 
-# The screenshot of the page shown in README.md, taken by headless Chromium.
+# The screenshot of the page shown in docs/browser.md, taken by headless Chromium.
 web-screenshot: web
 	@cd tests/web && npm ci --no-audit --no-fund --silent
 	node tests/web/page_screenshot.mjs $(BUILD_DIR)/web/demo docs/web-page.png
@@ -115,7 +115,7 @@ device-test: deps-firmware
 device-check: deps-firmware
 	@BUILD_DIR=$(BUILD_DIR) JOBS=$(JOBS) scripts/device-check.sh --large
 
-# Flash bytes per operation family and per font; rewrites the table in README.md.
+# Flash bytes per operation family and per font; rewrites the table in docs/firmware.md.
 firmware-size: deps-firmware
 	@JOBS=$(JOBS) scripts/firmware-size.sh
 
@@ -124,21 +124,21 @@ firmware-size: deps-firmware
 firmware-bench: deps-firmware
 	@JOBS=$(JOBS) scripts/firmware-bench.sh
 
-# The picture of the thirteen built-in fonts shown in README.md, drawn by the renderer itself.
+# The picture of the thirteen built-in fonts in docs/fonts-and-images.md, drawn by the renderer.
 font-sheet: deps-run
 	@$(call configure,run,$(BUILD_DIR))
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target font-sheet
 	@mkdir -p docs
 	./$(BUILD_DIR)/tools/font-sheet docs/font-sheet.png
 
-# The grey picture of README.md's "Icons and images" and its three one-bit conversions.
+# The grey picture of docs/fonts-and-images.md and its three one-bit conversions.
 dither-sheet: deps-run
 	@$(call configure,run,$(BUILD_DIR))
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target dither-sheet
 	@mkdir -p docs
 	./$(BUILD_DIR)/tools/dither-sheet docs/dither-sheet.png docs/sphere.png
 
-# The animation in README.md: 18 refreshes of the demonstration (the inverted picture among
+# The animation in docs/emulator.md: 18 refreshes of the demonstration (the inverted picture among
 # them) with a line typed in, recorded headless.
 demo-gif: deps-run
 	@$(call configure,run,$(BUILD_DIR))
@@ -147,8 +147,9 @@ demo-gif: deps-run
 	printf 'hello, panel' | ./$(BUILD_DIR)/host/display-emulator --headless --ticks 18 --input - \
 		--record docs/demo.gif
 
-# The picture in README.md of an X11 font imported by font-import beside a built-in font: the
-# build imports Debian's 5x7 (xfonts-base, from the test packages) and compiles it in.
+# The picture in docs/fonts-and-images.md of an X11 font imported by font-import beside a
+# built-in font: the build imports Debian's 5x7 (xfonts-base, from the test packages) and
+# compiles it in.
 font-comparison:
 	@scripts/install-dependencies.sh build test
 	@$(call configure,default,$(BUILD_DIR))
@@ -157,20 +158,26 @@ font-comparison:
 	./$(BUILD_DIR)/tools/font-comparison docs/imported-font.png
 
 # The Google Benchmark suite in Release at -O2 (build/bench); prints every figure and the speed
-# targets as ratios of one run with a verdict each, and rewrites the table in README.md.
+# targets as ratios of one run with a verdict each, and rewrites the table in docs/performance.md.
 bench:
 	@scripts/install-dependencies.sh bench
 	@$(call configure,bench,build/bench)
 	@cmake --build build/bench -j $(JOBS) --target display_benchmarks
-	@python3 benchmarks/report.py build/bench/benchmarks/display_benchmarks README.md
+	@python3 benchmarks/report.py build/bench/benchmarks/display_benchmarks docs/performance.md
 
 # Processor time of display-emulator idling under Xvfb against a bare SFML loop; rewrites its
-# table in README.md.
+# table in docs/performance.md.
 idle-cpu:
 	@scripts/install-dependencies.sh bench
 	@$(call configure,bench,build/bench)
 	@cmake --build build/bench -j $(JOBS) --target display-emulator bare_sfml_loop
-	@benchmarks/idle_cpu.sh build/bench/host/display-emulator build/bench/benchmarks/bare_sfml_loop README.md
+	@benchmarks/idle_cpu.sh build/bench/host/display-emulator build/bench/benchmarks/bare_sfml_loop \
+		docs/performance.md
+
+# Every relative link of README.md and docs/ resolves, each measured block stands once in the
+# page its report writes, and the README stays short.
+docs-check:
+	@scripts/docs-check.py
 
 format:
 	@git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format -i

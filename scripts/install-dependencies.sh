@@ -24,7 +24,7 @@ packages_for() {
     case "$1" in
         run) echo cmake make g++ pkg-config libsfml-dev libx11-dev zlib1g-dev libgif-dev ;;
         build) echo cmake make g++ pkg-config libsfml-dev libx11-dev zlib1g-dev libgif-dev libgtest-dev ;;
-        test) echo cmake make g++ g++-multilib pkg-config libsfml-dev libx11-dev zlib1g-dev libgif-dev libxtst-dev libgtest-dev xvfb xauth clang-format xfonts-base xfonts-utils pcf2bdf ;;
+        test) echo cmake make g++ g++-multilib pkg-config libsfml-dev libx11-dev zlib1g-dev libgif-dev libxtst-dev libgtest-dev xvfb xauth clang-format xfonts-base xfonts-utils pcf2bdf python3 ;;
         package) echo cmake make g++ pkg-config ;;
         bench) echo cmake make g++ pkg-config libsfml-dev libx11-dev libgif-dev libbenchmark-dev xvfb xauth python3 ;;
         fuzz) echo cmake make clang "$(clang_fuzzer_runtime)" libsfml-dev zlib1g-dev ;;
