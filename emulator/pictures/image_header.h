@@ -1,0 +1,17 @@
+// The size a picture file declares, read from its header before SFML decodes it: SFML's
+// decoder makes room for the whole picture as soon as it has read the header, so a file of a
+// few bytes could otherwise ask for gigabytes.
+#ifndef EMULATOR_IMAGE_HEADER_H
+#define EMULATOR_IMAGE_HEADER_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// False with a one-line reason when the header of the PNG, GIF, BMP, JPEG, PSD, HDR, PIC or
+// (failing every signature) TGA file declares a side of 0 or above largest_side, or cannot be
+// read. A PNG is checked whole: its chunks and its pixel data's length too.
+bool check_declared_image_size(const std::uint8_t* data, std::size_t size, int largest_side,
+                               std::string& reason);
+
+#endif  // EMULATOR_IMAGE_HEADER_H
