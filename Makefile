@@ -10,8 +10,8 @@ JOBS ?= $(shell nproc)
 CMAKE_ARGS ?=
 configure = cmake --preset $(1) -B $(2) $(CMAKE_ARGS) >/dev/null
 
-.PHONY: all build run test unit-tests sanitize-tests format format-check docs-check deps-run deps-build
-.PHONY: deps-test deps-firmware package-test subproject-test run-test firmware-test firmware-size
+.PHONY: all build run install test unit-tests sanitize-tests format format-check docs-check
+.PHONY: deps-run deps-build deps-test deps-firmware package-test subproject-test run-test firmware-test firmware-size
 .PHONY: firmware-bench device-test device-check font-sheet font-comparison dither-sheet demo-gif
 .PHONY: bench idle-cpu fuzz fuzz-smoke deps-web web web-test web-screenshot
 
@@ -42,6 +42,15 @@ run: deps-run
 	@$(call configure,run,$(BUILD_DIR))
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target display-emulator
 	./$(BUILD_DIR)/host/display-emulator
+
+# The workbench into PREFIX (default /usr/local): display-emulator, font-import, font-export and
+# image-import in PREFIX/bin, the renderer and the emulator libraries with their headers, CMake
+# package and pkg-config file. Nothing installed refers to this tree, and the prefix may be moved.
+PREFIX ?= /usr/local
+install: deps-run
+	@$(call configure,run,$(BUILD_DIR))
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	@cmake --install $(BUILD_DIR) --prefix $(PREFIX) --strip
 
 # Every test: the whole suite on the normal build, then the unit tests once more under
 # AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -82,14 +91,14 @@ sanitize-tests:
 	@cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
 	@ctest --test-dir $(SANITIZE_BUILD_DIR) --output-on-failure -j $(JOBS) -L unit
 
-# The renderer installed alone (no SFML) into build/package-test/prefix, a program outside the
-# tree (examples/consumer) built against it through CMake and through pkg-config, and sources
-# written by font-import and image-import (built in $(BUILD_DIR), with SFML) compiled against it;
-# then the emulator component installed too, and the README's app (examples/hello) and the
-# weather station (examples/weather_station) built against it and checked headless.
+# The renderer installed alone (no SFML), and a program outside the tree (examples/consumer)
+# built against it through CMake and through pkg-config; then make install into a fresh prefix,
+# which is moved, and with the source tree out of sight the README's app (examples/hello) and the
+# weather station built against it and run by its display-emulator, and a project whose build
+# runs its font-export, font-import and image-import (scripts/package-test.sh).
 package-test:
 	@scripts/install-dependencies.sh package run
-	@JOBS=$(JOBS) TOOLS_BUILD_DIR=$(BUILD_DIR) scripts/package-test.sh
+	@JOBS=$(JOBS) scripts/package-test.sh
 
 # This project inside a throwaway parent project (add_subdirectory) that has a target called
 # renderer of its own: only the library is built, with no SFML, GoogleTest or tests of ours.
