@@ -8,10 +8,14 @@
 #include <cstdint>
 #include <string>
 
+namespace emulator {
+
 // False with a one-line reason when the header of the PNG, GIF, BMP, JPEG, PSD, HDR, PIC or
 // (failing every signature) TGA file declares a side of 0 or above largest_side, or cannot be
 // read. A PNG is checked whole: its chunks and its pixel data's length too.
 bool check_declared_image_size(const std::uint8_t* data, std::size_t size, int largest_side,
                                std::string& reason);
+
+}  // namespace emulator
 
 #endif  // EMULATOR_IMAGE_HEADER_H

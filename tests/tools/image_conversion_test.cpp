@@ -14,10 +14,10 @@
 namespace {
 
 // The picture written as a PNG and decoded again, as image-import reads it.
-RgbaImage through_png(const RgbaImage& image) {
+emulator::RgbaImage through_png(const emulator::RgbaImage& image) {
     ScratchFolder folder;
     const std::vector<std::uint8_t> bytes = file_bytes(folder.png("picture.png", image));
-    RgbaImage decoded(0, 0, 0);
+    emulator::RgbaImage decoded(0, 0, 0);
     std::string reason;
     EXPECT_TRUE(decode_image(bytes.data(), bytes.size(), decoded, reason)) << reason;
     return decoded;
@@ -34,7 +34,7 @@ std::string rows_of(const OneBitImage& image) {
     return text;
 }
 
-OneBitImage thresholded(const RgbaImage& image, int threshold, bool invert = false) {
+OneBitImage thresholded(const emulator::RgbaImage& image, int threshold, bool invert = false) {
     ConversionOptions options;
     options.threshold = threshold;
     options.invert = invert;
@@ -53,7 +53,7 @@ int lit_count(const OneBitImage& image, int x0, int x1) {
 
 TEST(ImageConversion, AGreyRampIsLitFromTheThresholdOn) {
     // 0, 17, 34, ... 255: sixteen greys, one a column.
-    const RgbaImage ramp =
+    const emulator::RgbaImage ramp =
         through_png(make_picture(16, 1, [](int x, int) { return grey(x * 17); }));
     struct Case {
         int threshold;
@@ -77,7 +77,7 @@ TEST(ImageConversion, ColoursGoByLuminanceAndTransparentPixelsStayDark) {
     // alpha 0 and white at alpha 0.
     const std::uint32_t colours[] = {0xff0000ffu, 0x00ff00ffu, 0x0000ffffu, 0xffff00ffu,
                                      0xffffff7fu, 0xffffff80u, 0x00000000u, 0xffffff00u};
-    const RgbaImage swatches =
+    const emulator::RgbaImage swatches =
         through_png(make_picture(8, 1, [&colours](int x, int) { return colours[x]; }));
     EXPECT_EQ(rows_of(thresholded(swatches, 128)), ".#.#.#..\n");
     // Inversion swaps the opaque pixels only: transparency stays dark.
@@ -102,7 +102,8 @@ TEST(ImageConversion, OnePixelPicturesAndRowsPaddedToWholeBytes) {
 // A horizontal ramp dithered lights each band of columns in proportion to its mean grey, where
 // the plain threshold lights whole halves.
 TEST(ImageConversion, BothDithersLightARampInProportionToItsGrey) {
-    const RgbaImage ramp = through_png(make_picture(256, 64, [](int x, int) { return grey(x); }));
+    const emulator::RgbaImage ramp =
+        through_png(make_picture(256, 64, [](int x, int) { return grey(x); }));
     for (const Dither dither : {Dither::floyd_steinberg, Dither::ordered}) {
         ConversionOptions options;
         options.dither = dither;
@@ -127,17 +128,17 @@ TEST(ImageConversion, BothDithersLightARampInProportionToItsGrey) {
 TEST(ImageConversion, PicturesBeyondTheSideLimitAndNonPicturesAreRefused) {
     ScratchFolder folder;
     std::string reason;
-    RgbaImage decoded(0, 0, 0);
+    emulator::RgbaImage decoded(0, 0, 0);
     const auto decode = [&](const std::vector<std::uint8_t>& bytes) {
         reason.clear();
         return decode_image(bytes.data(), bytes.size(), decoded, reason);
     };
-    const RgbaImage widest(image_side_limit, 1, grey(255));
+    const emulator::RgbaImage widest(image_side_limit, 1, grey(255));
     EXPECT_TRUE(decode(file_bytes(folder.png("widest.png", widest)))) << reason;
-    const RgbaImage too_wide(image_side_limit + 1, 1, grey(255));
+    const emulator::RgbaImage too_wide(image_side_limit + 1, 1, grey(255));
     EXPECT_FALSE(decode(file_bytes(folder.png("too-wide.png", too_wide))));
     EXPECT_EQ(reason, "the picture is 2049 x 1 pixels; at most 2048 on either side is accepted");
-    const RgbaImage too_tall(1, image_side_limit + 1, grey(255));
+    const emulator::RgbaImage too_tall(1, image_side_limit + 1, grey(255));
     EXPECT_FALSE(decode(file_bytes(folder.png("too-tall.png", too_tall))));
 
     EXPECT_FALSE(decode({}));
@@ -186,7 +187,7 @@ TEST(ImageConversion, SidesAHeaderDeclaresBeyondTheLimitAreRefusedBeforeDecoding
          "the picture has no pixels"},
     };
     for (const auto& test : cases) {
-        RgbaImage decoded(0, 0, 0);
+        emulator::RgbaImage decoded(0, 0, 0);
         std::string reason;
         EXPECT_FALSE(decode_image(test.file.data(), test.file.size(), decoded, reason))
             << test.what;
@@ -249,7 +250,7 @@ TEST(ImageConversion, ThePreviewShowsEachPixelAsABlock) {
     const OneBitImage image =
         thresholded(make_picture(2, 1, [](int x, int) { return grey(x == 0 ? 255 : 0); }), 128);
     EXPECT_EQ(preview_scale(image), 8);
-    const RgbaImage preview = preview_image(image, 3);
+    const emulator::RgbaImage preview = preview_image(image, 3);
     ASSERT_EQ(preview.width, 6);
     ASSERT_EQ(preview.height, 3);
     for (int y = 0; y < 3; ++y) {
@@ -317,7 +318,7 @@ TEST(ImageConversion, APaletteImageIsReadThroughItsPalette) {
                                                4, 3, 2, 1, 0,  //
                                                1, 1, 0, 0, 2};
     const std::vector<std::uint8_t> bmp = palette_bmp(5, 3, palette, indices);
-    RgbaImage decoded(0, 0, 0);
+    emulator::RgbaImage decoded(0, 0, 0);
     std::string reason;
     ASSERT_TRUE(decode_image(bmp.data(), bmp.size(), decoded, reason)) << reason;
     ASSERT_EQ(decoded.width, 5);

@@ -54,7 +54,7 @@ TEST(ImageImportProgram, WritesTheSourceAndThePreview) {
         << text;
     EXPECT_NE(text.find("    \"#.........#.\",\n"), std::string::npos) << text;
     // The preview: each pixel an 8 x 8 block, lit white.
-    RgbaImage preview(0, 0, 0);
+    emulator::RgbaImage preview(0, 0, 0);
     std::string reason;
     const std::vector<std::uint8_t> png = file_bytes(folder.file("battery-preview.png"));
     ASSERT_TRUE(decode_image(png.data(), png.size(), preview, reason)) << reason;
@@ -66,8 +66,8 @@ TEST(ImageImportProgram, WritesTheSourceAndThePreview) {
 
 TEST(ImageImportProgram, BadInputGetsOneLineStatusTwoAndNoFile) {
     ScratchFolder folder;
-    const std::string picture = folder.png("icon.png", RgbaImage(4, 4, grey(255)));
-    folder.png("huge.png", RgbaImage(image_side_limit + 1, 2, grey(255)));
+    const std::string picture = folder.png("icon.png", emulator::RgbaImage(4, 4, grey(255)));
+    folder.png("huge.png", emulator::RgbaImage(image_side_limit + 1, 2, grey(255)));
     {
         std::FILE* empty = std::fopen(folder.file("empty.png").c_str(), "wb");
         ASSERT_NE(empty, nullptr);
@@ -117,7 +117,7 @@ TEST(ImageImportProgram, BadInputGetsOneLineStatusTwoAndNoFile) {
 
 TEST(ImageImportProgram, AnOutputThatCannotBeWrittenLeavesNoPreviewBehind) {
     ScratchFolder folder;
-    const std::string picture = folder.png("icon.png", RgbaImage(4, 4, grey(255)));
+    const std::string picture = folder.png("icon.png", emulator::RgbaImage(4, 4, grey(255)));
     const Outcome run =
         run_image_import(folder, "--preview '" + folder.file("icon-preview.png") + "' '" + picture +
                                      "' '" + folder.file("no/such/folder/icon.cpp") + "'");
