@@ -33,7 +33,6 @@ namespace emulator {
 namespace {
 
 constexpr int usage_status = 2;
-constexpr int largest_display_side = 4096;
 
 std::string program_name(int argc, char** argv) {
     if (argc < 1 || argv[0] == nullptr || argv[0][0] == '\0') {
@@ -170,7 +169,8 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
     if (size.width < 1 || size.height < 1 || size.width > largest_display_side ||
         size.height > largest_display_side) {
         return usage_error("the app's display is " + std::to_string(size.width) + " x " +
-                           std::to_string(size.height) + "; each side must be 1 to 4096");
+                           std::to_string(size.height) + "; each side must be 1 to " +
+                           std::to_string(largest_display_side));
     }
     BitPicture golden;
     if (!options.check.empty() && !read_golden(options.check, size, golden, reason)) {
@@ -195,8 +195,8 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
     settings.app_path = options.app;
     settings.app_library = library ? &library : nullptr;
     settings.saved_look = options.save_look ? &presentation : nullptr;
-    settings.epaper_refresh = options.epaper_refresh;
-    settings.epaper = EpaperSettings{options.flash_ms, options.full_every, options.full_share_pct};
+    settings.epaper_refresh = options.epaper_refresh();
+    settings.epaper = options.epaper;
     if (!options.input.empty()) {
         settings.input_descriptor = open_input(options.input, reason);
         if (settings.input_descriptor < 0) {
