@@ -11,7 +11,8 @@ CMAKE_ARGS ?=
 configure = cmake --preset $(1) -B $(2) $(CMAKE_ARGS) >/dev/null
 
 .PHONY: all build run install test unit-tests sanitize-tests format format-check docs-check
-.PHONY: deps-run deps-build deps-test deps-firmware package-test subproject-test run-test firmware-test firmware-size
+.PHONY: deps-run deps-build deps-test deps-firmware package-test subproject-test run-test
+.PHONY: headless-test firmware-test firmware-size
 .PHONY: firmware-bench device-test device-check font-sheet font-comparison dither-sheet demo-gif
 .PHONY: bench idle-cpu fuzz fuzz-smoke deps-web web web-test web-screenshot
 
@@ -58,8 +59,8 @@ test: deps-test format-check docs-check
 	@$(call configure,default,$(BUILD_DIR))
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
-	@$(MAKE) --no-print-directory package-test subproject-test run-test firmware-test \
-		device-test web-test
+	@$(MAKE) --no-print-directory package-test subproject-test run-test headless-test \
+		firmware-test device-test web-test
 	@$(MAKE) --no-print-directory sanitize-tests
 	@$(MAKE) --no-print-directory fuzz-smoke
 
@@ -105,6 +106,12 @@ package-test:
 subproject-test:
 	@scripts/install-dependencies.sh package
 	@JOBS=$(JOBS) scripts/subproject-test.sh
+
+# The build without a window (-DDISPLAY_EMULATOR_WINDOW=OFF), kept from finding SFML, X11 and GL
+# (build/headless-test): display-emulator and the tools link none of them, and headless runs
+# save, read and check their pictures.
+headless-test: deps-build
+	@JOBS=$(JOBS) scripts/headless-test.sh
 
 # make run on a machine without GoogleTest and without an X display (build/run-test): it builds
 # the program alone and starts it.

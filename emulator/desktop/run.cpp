@@ -21,12 +21,16 @@
 #include "emulator/desktop/program.h"
 #include "emulator/desktop/standard_descriptors.h"
 #include "emulator/desktop/terminal.h"
-#include "emulator/desktop/window_run.h"
 #include "emulator/emulator.h"
 #include "emulator/pictures/golden_check.h"
 #include "emulator/pictures/image_file.h"
 #include "emulator/pictures/picture_file_rules.h"
-#include "emulator/pictures/window_library_messages.h"
+
+// A build configured with DISPLAY_EMULATOR_WINDOW=OFF has no window, and no SFML or X11.
+#if DISPLAY_EMULATOR_WINDOW
+#include "emulator/desktop/window_library_messages.h"
+#include "emulator/desktop/window_run.h"
+#endif
 
 namespace emulator {
 
@@ -139,7 +143,9 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
     // Before anything opens a descriptor: a closed one would be handed out to the next open.
     open_closed_standard_descriptors();
     const std::string program = program_name(argc, argv);
+#if DISPLAY_EMULATOR_WINDOW
     route_window_library_messages(program);
+#endif
     const auto usage_error = [&](const std::string& message) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), message.c_str());
         return usage_status;
@@ -154,6 +160,13 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
         std::fputs(usage_text(program, accepts_app_option).c_str(), stdout);
         return 0;
     }
+#if !DISPLAY_EMULATOR_WINDOW
+    if (!options.headless) {
+        return usage_error(
+            "this build has no window (DISPLAY_EMULATOR_WINDOW=OFF): run it with "
+            "--headless --ticks N");
+    }
+#endif
 
     std::string reason;
     std::unique_ptr<AppLibrary> library;
@@ -224,8 +237,12 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
         if (recording) {
             ending_on_signal.emplace();
         }
+#if DISPLAY_EMULATOR_WINDOW
         status = options.headless ? run_headless(session, settings)
                                   : run_in_window(session, settings, presentation, terminal);
+#else
+        status = run_headless(session, settings);
+#endif
         terminal.restore();
         ending_signal = EndingOnSignal::requested();
     }
