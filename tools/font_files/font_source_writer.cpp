@@ -36,7 +36,7 @@ std::string font_source(const FontTable& table, const std::string& name,
     for (const std::string& line : description) {
         source += "// " + line + "\n";
     }
-    source += "#include \"renderer/detail/glyph_sheet.h\"\n\n";
+    source += "#include \"renderer/glyph_sheet.h\"\n\n";
     source += "extern const FontTable " + name + ";\n\n";
     source += "namespace {\n\n";
     source += "constexpr glyph_sheet::Sheet " + sheet + " = {\n";
