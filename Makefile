@@ -136,7 +136,8 @@ firmware-size: deps-firmware
 	@JOBS=$(JOBS) scripts/firmware-size.sh
 
 # Exact instruction counts of single operations and of the demonstration scene on an emulated
-# Cortex-M4 (QEMU with -icount), hard and soft float, -O2 and -Os; prints a table.
+# Cortex-M4 (QEMU with -icount), hard and soft float, -O2 and -Os; prints the table and rewrites
+# it in docs/firmware.md.
 firmware-bench: deps-firmware
 	@JOBS=$(JOBS) scripts/firmware-bench.sh
 

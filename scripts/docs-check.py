@@ -14,9 +14,11 @@ import os
 import re
 import sys
 
-# The page each report writes its block into (make firmware-size, make bench, make idle-cpu).
+# The page each report writes its block into (make firmware-size, make firmware-bench, make
+# bench, make idle-cpu).
 MEASURED_BLOCKS = {
     'firmware-size': 'docs/firmware.md',
+    'firmware-bench': 'docs/firmware.md',
     'bench': 'docs/performance.md',
     'idle': 'docs/performance.md',
 }

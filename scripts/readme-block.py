@@ -5,7 +5,7 @@ Usage: readme-block.py FILE NAME < CONTENT
 
 The block is whatever stands between the lines <!-- NAME:begin --> and <!-- NAME:end -->; the
 marker lines stay. The file is replaced whole or not at all. Every report that keeps its figures
-in the documentation writes them through this script: make firmware-size into docs/firmware.md,
+in the documentation writes them through this script: make firmware-size and make firmware-bench into docs/firmware.md,
 make bench and make idle-cpu into docs/performance.md.
 """
 import os

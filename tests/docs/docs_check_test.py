@@ -19,7 +19,8 @@ GOOD = {
     'docs/page.md': '# Page\n\n## A heading with `code`, and commas\n\n'
                     '[back](../README.md) [up](../README.md#title)\n',
     'docs/picture.png': '',
-    'docs/firmware.md': '<!-- firmware-size:begin -->\nmeasured\n<!-- firmware-size:end -->\n',
+    'docs/firmware.md': '<!-- firmware-size:begin -->\nmeasured\n<!-- firmware-size:end -->\n'
+                        '<!-- firmware-bench:begin -->\n<!-- firmware-bench:end -->\n',
     'docs/performance.md': '<!-- bench:begin -->\n<!-- bench:end -->\n'
                            '<!-- idle:begin -->\n<!-- idle:end -->\n',
 }
@@ -38,6 +39,7 @@ BROKEN_FAULTS = [
     'docs-check: README.md: 253 lines, more than 250; move the detail into a page of docs/',
     'docs-check: docs/page.md: block open has no end',
     'docs-check: block firmware-size: written into docs/firmware.md, found in no page',
+    'docs-check: block firmware-bench: written into docs/firmware.md, found in no page',
     'docs-check: block bench: written into docs/performance.md, found in docs/page.md, '
     'docs/performance.md',
 ]
