@@ -11,5 +11,12 @@ if ! command -v arm-none-eabi-g++ >/dev/null; then
 fi
 # FIRMWARE_FLOAT_ABI=hard builds for the FPU (a tree of its own: the choice is fixed at configure),
 # through the preset of that name in firmware/CMakePresets.json.
-cmake -S firmware --preset "${FIRMWARE_FLOAT_ABI:-soft}" -B "$build" >/dev/null
+# FIRMWARE_FONT_SOURCES, a file that lists font sources imported on the desktop (one a line),
+# compiles them into the battery and the bench.
+font_sources=
+if [ -n "${FIRMWARE_FONT_SOURCES:-}" ]; then
+    font_sources=$(paste -sd';' "$FIRMWARE_FONT_SOURCES")
+fi
+cmake -S firmware --preset "${FIRMWARE_FLOAT_ABI:-soft}" -B "$build" \
+    "-DFIRMWARE_FONT_SOURCES=$font_sources" >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}" >/dev/null

@@ -28,6 +28,11 @@ std::size_t read_full_pass(int descriptor, unsigned char* buffer, bool& ended) {
     return filled;
 }
 
+int report_app_failure(const Session& session, const RunSettings& settings) {
+    std::fprintf(stderr, "%s: %s\n", settings.program.c_str(), session.failure().c_str());
+    return app_failed_status;
+}
+
 }  // namespace
 
 int run_headless(Session& session, const RunSettings& settings) {
@@ -41,7 +46,11 @@ int run_headless(Session& session, const RunSettings& settings) {
         if (EndingOnSignal::requested() != 0) {
             return 0;
         }
-        if (session.refresh_if_due(now_ms)) {
+        const bool refreshed = session.refresh_if_due(now_ms);
+        if (session.failed()) {
+            return report_app_failure(session, settings);
+        }
+        if (refreshed) {
             std::string reason;
             if ((!settings.save_every.empty() &&
                  !save_refresh(session, settings.save_every, reason, settings.saved_look)) ||
@@ -55,7 +64,11 @@ int run_headless(Session& session, const RunSettings& settings) {
             }
         }
         if (settings.script != nullptr) {
-            if (!settings.script->play(session, now_ms)) {
+            const bool played = settings.script->play(session, now_ms);
+            if (session.failed()) {
+                return report_app_failure(session, settings);
+            }
+            if (!played) {
                 return 1;
             }
             if (settings.script->finished()) {
