@@ -17,6 +17,15 @@ font_sources=
 if [ -n "${FIRMWARE_FONT_SOURCES:-}" ]; then
     font_sources=$(paste -sd';' "$FIRMWARE_FONT_SOURCES")
 fi
+# The examples' images draw in the fonts that come with the renderer, which a desktop build
+# (BUILD_DIR, default build) imports from Debian's font packages.
+desktop_build=${BUILD_DIR:-build}
+if [ ! -f "$desktop_build/CMakeCache.txt" ]; then
+    cmake --preset default -B "$desktop_build" >/dev/null
+fi
+cmake --build "$desktop_build" -j "${JOBS:-$(nproc)}" --target lowlevelrenderer_bundled_fonts \
+    >/dev/null
+bundled_fonts=$(cd "$desktop_build/tools/bundled_fonts/generated" && pwd)
 cmake -S firmware --preset "${FIRMWARE_FLOAT_ABI:-soft}" -B "$build" \
-    "-DFIRMWARE_FONT_SOURCES=$font_sources" >/dev/null
+    "-DFIRMWARE_FONT_SOURCES=$font_sources" "-DBUNDLED_FONTS_DIR=$bundled_fonts" >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}" >/dev/null

@@ -9,9 +9,9 @@
 #    the first prefix, and the programs' run paths must be relative to themselves ($ORIGIN).
 # 3. With the source tree out of sight (an empty folder mounted over it in a mount namespace of
 #    its own; where no namespace can be made, the tree is renamed for the run), an empty
-#    environment and only the prefix's programs on PATH: the README's app (examples/hello) and the
-#    weather station are built against the prefix and checked headless by the installed
-#    display-emulator, and a project (tests/package) runs the installed font-export,
+#    environment and only the prefix's programs on PATH: the README's app (examples/hello), the
+#    weather station and the shelf label (in the fonts the package installs) are built against
+#    the prefix and checked headless by the installed display-emulator, and a project (tests/package) runs the installed font-export,
 #    font-import and image-import during its build and checks what they wrote.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -154,6 +154,7 @@ for file in hello.cpp CMakeLists.txt; do
     fi
 done
 cp -r examples/weather_station "$outside/weather_station"
+cp -r examples/shelf_label "$outside/shelf_label"
 mkdir -p "$outside/imports"
 cp tests/package/CMakeLists.txt tests/package/imported_sources.cpp firmware/battery.png \
     firmware/battery_icon.cpp "$outside/imports/"
@@ -203,6 +204,13 @@ display-emulator --app weather_station/build/libweather.so --headless --ticks 3 
     --input weather_station/golden/commands.txt \
     --check weather_station/golden/after-commands.pbm \
     --diff weather_station/build/library.diff.png >/dev/null
+
+echo "package-test: the shelf label (examples/shelf_label), in the fonts the package installs"
+configure shelf_label shelf_label/build
+ctest --test-dir shelf_label/build --output-on-failure >/dev/null
+display-emulator --app shelf_label/build/libshelf_label.so --headless --ticks 3 \
+    --input shelf_label/golden/commands.txt --check shelf_label/golden/after-commands.pbm \
+    --diff shelf_label/build/library.diff.png >/dev/null
 
 echo "package-test: font-export, font-import and image-import run by a project's build"
 configure imports imports/build
