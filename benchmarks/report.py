@@ -344,8 +344,7 @@ def main():
         "",
     ] + lines
     update_page(arguments.page, block)
-    print(f"
-Wrote the table into {arguments.page}.")
+    print(f"\nWrote the table into {arguments.page}.")
     return 0 if panels_met and all(verdict(t) == "met" for t in targets) else 1
 
 
