@@ -93,6 +93,15 @@ icons=$(arm-none-eabi-nm -S "$build/firmware-weather.elf" |
 check "the sky icons are 512 bytes and a 12-byte Bitmap each in flash (found: ${icons:-none})" \
     test "$icons" = "0000000cT 0000000cT 0000000cT 00000200t 00000200t 00000200t "
 
+# The panels' runs come only with the Panel constructor: an image of today's layout carries none.
+panel_code() {
+    arm-none-eabi-nm -C "$1" | grep -c 'panel_fill_row\|panel_set_pixel' || true
+}
+check "the demonstration image (today's layout) carries no panel routines" \
+    test "$(panel_code "$build/firmware-demo.elf")" -eq 0
+check "an image that builds a renderer from a Panel carries them" \
+    test "$(panel_code "$build/footprint-panels.elf")" -eq 2
+
 echo "firmware-test: $passed passed, $failed failed"
 arm-none-eabi-size "$build/firmware-demo.elf" "$build/firmware-weather.elf"
 [ "$failed" -eq 0 ]
