@@ -2,13 +2,22 @@
 
 namespace emulator {
 
-Session::Session(App& app, DisplaySize size, std::FILE* output)
+Session::Session(const Panel& panel, App& app, std::FILE* output)
     : app_(&app),
-      size_(size),
-      bits_((std::size_t(size.width) * std::size_t(size.height) + 7) / 8, 0),
-      renderer_(bits_.data(), size.width, size.height),
+      panel_(panel),
+      size_(panel_display_size(panel)),
+      native_(panel_buffer_size(panel), 0),
+      shown_((std::size_t(size_.width) * std::size_t(size_.height) + 7) / 8, 0),
+      renderer_(native_.data(), panel),
       command_line_(output),
       ticker_(app.refresh_period_ms()) {}
+
+Session::Session(App& app, DisplaySize size, std::FILE* output)
+    : Session(Panel{size.width, size.height, PanelLayout::rows, 0}, app, output) {}
+
+void Session::decode() {
+    decode_panel(native_.data(), panel_, shown_.data());
+}
 
 void Session::replace_app(App& app) {
     app_ = &app;
@@ -28,10 +37,17 @@ bool Session::refresh_if_due(std::int64_t now_ms) {
         return false;
     }
     Refresh request = Refresh::automatic;
-    const Frame frame{ticker_.tick(), now_ms, command_line_.text(), &request};
+    RefreshArea area;
+    Frame frame{ticker_.tick(), now_ms, command_line_.text(), &request};
+    frame.refresh_area = &area;
+    frame.native_buffer = native_.data();
+    frame.native_buffer_size = native_.size();
+    frame.panel = panel_;
     app_->draw(renderer_, frame);
     const Refresh deprecated_request = app_->take_deprecated_refresh_request();
     refresh_request_ = request != Refresh::automatic ? request : deprecated_request;
+    refresh_area_ = area;
+    decode();
     return true;
 }
 

@@ -11,10 +11,12 @@
 
 #include "emulator/core/console.h"
 #include "emulator/core/epaper_panel.h"
+#include "emulator/core/panel_picture.h"
 #include "emulator/core/presentation.h"
 #include "emulator/core/refresh_tick.h"
 #include "emulator/emulator.h"
 #include "renderer/low_level_renderer.h"
+#include "renderer/panel.h"
 
 namespace emulator {
 
@@ -25,7 +27,11 @@ constexpr std::int64_t pass_ms = 10;
 class Session {
   public:
     // Completed command lines are printed to output ("Command entered: ..."), as in the
-    // terminal.
+    // terminal. The app draws into the panel's native bytes; what the session shows (bits()) is
+    // decoded from them after every draw.
+    Session(const Panel& panel, App& app, std::FILE* output);
+    // Today's layout at size, unturned (the panel comes first in the other, so that a size in
+    // braces picks this one).
     Session(App& app, DisplaySize size, std::FILE* output);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -44,21 +50,38 @@ class Session {
 
     // What the app asked for in its last draw (Frame::request_refresh).
     Refresh refresh_request() const { return refresh_request_; }
+    // The rectangle of its last request_partial_refresh, empty for the whole panel.
+    RefreshArea refresh_area() const { return refresh_area_; }
     std::int32_t period_ms() const { return ticker_.period_ms(); }
 
     std::int32_t tick() const { return ticker_.tick(); }
     const char* command_line() const { return command_line_.text(); }
+    // The logical size: what the viewer of the mounted panel sees.
     DisplaySize size() const { return size_; }
-    const std::uint8_t* bits() const { return bits_.data(); }
+    // The picture the panel shows, decoded from the native bytes: rows of the logical size,
+    // most significant bit first.
+    const std::uint8_t* bits() const { return shown_.data(); }
+
+    const Panel& panel() const { return panel_; }
+    // The panel's own bytes, exactly as its controller receives them (--save-raw).
+    const std::uint8_t* native_buffer() const { return native_.data(); }
+    std::uint8_t* native_buffer() { return native_.data(); }
+    std::size_t native_buffer_size() const { return native_.size(); }
+    // Decodes the native bytes into the picture shown, for a host that wrote them itself (an
+    // app drawn elsewhere and copied in); refresh_if_due does it after every draw.
+    void decode();
 
   private:
     App* app_;
+    Panel panel_;
     DisplaySize size_;
-    std::vector<std::uint8_t> bits_;
+    std::vector<std::uint8_t> native_;
+    std::vector<std::uint8_t> shown_;
     LowLevelRenderer renderer_;
     CommandLine command_line_;
     RefreshTicker ticker_;
     Refresh refresh_request_ = Refresh::automatic;
+    RefreshArea refresh_area_;
 };
 
 }  // namespace emulator

@@ -121,6 +121,10 @@ const OptionRow rows[] = {
         "--save", "PATH", "write the last picture, PNG or PBM by the extension, lit pixels white",
         "a file name ending in .png or .pbm", [](Options& o) -> std::string& { return o.save; },
         is_picture_name),
+    text("--save-raw", "PATH",
+         "write the panel's native bytes after the last refresh, exactly as its controller gets "
+         "them",
+         "a file name", [](Options& o) -> std::string& { return o.save_raw; }),
     text("--save-every", "DIR", "write every refresh as DIR/tick-000001.png, tick-000002.png, ...",
          "a folder", [](Options& o) -> std::string& { return o.save_every; }),
     text(

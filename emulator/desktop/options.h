@@ -25,6 +25,7 @@ struct Options {
     std::int32_t ticks = 0;  // 0: until the window is closed
     std::string input;       // bytes as if typed; "-" standard input; empty: the terminal
     std::string save;        // the last picture, .png or .pbm
+    std::string save_raw;    // the panel's native bytes after the last refresh
     std::string save_every;  // a folder: every refresh, numbered
     std::string check;       // the golden picture, .png or .pbm
     std::string diff;        // the difference picture, .png; empty: beside the golden

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "emulator/core/loop.h"
+#include "emulator/core/panel_picture.h"
 #include "emulator/core/script.h"
 #include "emulator/desktop/app_library.h"
 #include "emulator/desktop/gif_recording.h"
@@ -24,6 +25,7 @@
 #include "emulator/emulator.h"
 #include "emulator/pictures/image_file.h"
 #include "emulator/pictures/picture_file_rules.h"
+#include "emulator/pictures/replacement_file.h"
 
 // A build configured with DISPLAY_EMULATOR_WINDOW=OFF has no window, and no SFML or X11.
 #if DISPLAY_EMULATOR_WINDOW
@@ -105,18 +107,18 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
         }
         app = &library->app();
     }
-    const DisplaySize size = app->display_size();
-    if (size.width < 1 || size.height < 1 || size.width > largest_display_side ||
-        size.height > largest_display_side) {
-        return usage_error("the app's display is " + std::to_string(size.width) + " x " +
-                           std::to_string(size.height) + "; each side must be 1 to " +
-                           std::to_string(largest_display_side));
+    const Panel panel = app->panel();
+    const std::string panel_error = panel_problem(panel);
+    if (!panel_error.empty()) {
+        return usage_error(panel_error);
     }
+    const DisplaySize size = panel_display_size(panel);
     BitPicture golden;
     if (!options.check.empty() && !read_golden(options.check, size, golden, reason)) {
         return usage_error(reason);
     }
     if ((!options.save.empty() && !can_write_file(options.save, reason)) ||
+        (!options.save_raw.empty() && !can_write_file(options.save_raw, reason)) ||
         (!options.check.empty() &&
          !can_write_file(options.diff.empty() ? default_diff_path(options.check) : options.diff,
                          reason)) ||
@@ -156,7 +158,7 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
         settings.input_descriptor = STDIN_FILENO;
     }
 
-    Session session(*app, size, stdout);
+    Session session(panel, *app, stdout);
     std::unique_ptr<GifRecording> recording;
     if (!options.record.empty()) {
         recording = std::make_unique<GifRecording>(options.record, size, presentation);
@@ -206,6 +208,11 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
     }
     if (!options.save.empty() &&
         !write_display_picture(options.save, session.bits(), size, settings.saved_look, reason)) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), reason.c_str());
+        return 1;
+    }
+    if (!options.save_raw.empty() && !write_whole_file(options.save_raw, session.native_buffer(),
+                                                       session.native_buffer_size(), reason)) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), reason.c_str());
         return 1;
     }

@@ -7,6 +7,7 @@
 
 #include "emulator/core/console.h"
 #include "emulator/core/epaper_panel.h"
+#include "emulator/core/panel_picture.h"
 #include "emulator/core/script.h"
 #include "emulator/desktop/app_library.h"
 #include "emulator/desktop/gif_recording.h"
@@ -56,11 +57,10 @@ void switch_to_new_version(Session& session, const RunSettings& settings) {
     std::string reason;
     std::unique_ptr<AppLibrary> next = AppLibrary::load(settings.app_path, reason);
     if (next) {
-        const DisplaySize size = next->app().display_size();
-        if (size.width != session.size().width || size.height != session.size().height) {
+        const Panel panel = next->app().panel();
+        if (!same_panel(panel, session.panel())) {
             reason = "the new version of \"" + settings.app_path + "\" wants a " +
-                     std::to_string(size.width) + " x " + std::to_string(size.height) +
-                     " display (restart to change the size)";
+                     describe_panel(panel) + " panel (restart to change the panel)";
             next.reset();
         }
     }
