@@ -102,6 +102,16 @@ check "the demonstration image (today's layout) carries no panel routines" \
 check "an image that builds a renderer from a Panel carries them" \
     test "$(panel_code "$build/footprint-panels.elf")" -eq 2
 
+# The OLED status example draws into the controller's pages: its image carries the panel
+# routines, its font, and the 1024-byte frame in RAM.
+check_image "$build/firmware-oled-status.elf" font_5x5 font_acme_5_outlines
+check "the OLED status image builds its renderer from a Panel" \
+    test "$(panel_code "$build/firmware-oled-status.elf")" -eq 2
+frame_size=$(arm-none-eabi-nm -S "$build/firmware-oled-status.elf" | awk '$4 == "frame" {print $2}')
+check "the OLED status frame is 1024 bytes, 8 pages of 128 columns (found: ${frame_size:-none})" \
+    test "$frame_size" = "00000400"
+
 echo "firmware-test: $passed passed, $failed failed"
-arm-none-eabi-size "$build/firmware-demo.elf" "$build/firmware-weather.elf"
+arm-none-eabi-size "$build/firmware-demo.elf" "$build/firmware-weather.elf" \
+    "$build/firmware-oled-status.elf"
 [ "$failed" -eq 0 ]
