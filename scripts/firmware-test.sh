@@ -74,7 +74,9 @@ check_image() {
     frame_type=$(arm-none-eabi-nm -S "$image" | awk '$4 == "frame" {print $3}')
     check "the frame of $name is in .bss" test "$frame_type" = "B"
     frame_bytes=$(arm-none-eabi-nm -S "$image" | awk '$4 == "frame" {print $2}')
-    check "the frame of $name is 400 x 300 bits" test "$((16#${frame_bytes:-0}))" -eq 15000
+    # 400 x 300 bits unless the caller says otherwise (FRAME_BYTES=1024 check_image ...).
+    check "the frame of $name is ${FRAME_BYTES:-15000} bytes" \
+        test "$((16#${frame_bytes:-0}))" -eq "${FRAME_BYTES:-15000}"
 }
 
 check_image "$build/firmware-demo.elf" font_acme_5_outlines
@@ -103,13 +105,10 @@ check "an image that builds a renderer from a Panel carries them" \
     test "$(panel_code "$build/footprint-panels.elf")" -eq 2
 
 # The OLED status example draws into the controller's pages: its image carries the panel
-# routines, its font, and the 1024-byte frame in RAM.
-check_image "$build/firmware-oled-status.elf" font_5x5 font_acme_5_outlines
+# routines, its font, and a frame of 8 pages of 128 columns in RAM.
+FRAME_BYTES=1024 check_image "$build/firmware-oled-status.elf" font_5x5 font_acme_5_outlines
 check "the OLED status image builds its renderer from a Panel" \
     test "$(panel_code "$build/firmware-oled-status.elf")" -eq 2
-frame_size=$(arm-none-eabi-nm -S "$build/firmware-oled-status.elf" | awk '$4 == "frame" {print $2}')
-check "the OLED status frame is 1024 bytes, 8 pages of 128 columns (found: ${frame_size:-none})" \
-    test "$frame_size" = "00000400"
 
 echo "firmware-test: $passed passed, $failed failed"
 arm-none-eabi-size "$build/firmware-demo.elf" "$build/firmware-weather.elf" \
