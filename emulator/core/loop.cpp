@@ -33,6 +33,10 @@ void Session::handle_bytes(const unsigned char* bytes, std::size_t count) {
 }
 
 bool Session::refresh_if_due(std::int64_t now_ms) {
+    // A refresh that waited starts the moment the panel is free, drawn or not.
+    if (epaper_) {
+        epaper_->busy(now_ms);
+    }
     if (!ticker_.pass(now_ms)) {
         return false;
     }
@@ -43,11 +47,15 @@ bool Session::refresh_if_due(std::int64_t now_ms) {
     frame.native_buffer = native_.data();
     frame.native_buffer_size = native_.size();
     frame.panel = panel_;
+    frame.panel_busy = epaper_ && epaper_->busy(now_ms);
     app_->draw(renderer_, frame);
     const Refresh deprecated_request = app_->take_deprecated_refresh_request();
     refresh_request_ = request != Refresh::automatic ? request : deprecated_request;
     refresh_area_ = area;
     decode();
+    if (epaper_) {
+        epaper_->request(shown_.data(), now_ms, refresh_request_, refresh_area_);
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "emulator/core/console.h"
@@ -59,8 +60,17 @@ class Session {
     // The logical size: what the viewer of the mounted panel sees.
     DisplaySize size() const { return size_; }
     // The picture the panel shows, decoded from the native bytes: rows of the logical size,
-    // most significant bit first.
-    const std::uint8_t* bits() const { return shown_.data(); }
+    // most significant bit first. On an e-paper panel, the exact bits it holds once its
+    // running refresh is over: a partial refresh of a window leaves the rest as it was, and a
+    // request still waiting for the panel is not in them yet.
+    const std::uint8_t* bits() const { return epaper_ ? epaper_->settled_bits() : shown_.data(); }
+
+    // Refreshes as an e-paper controller makes them (--refresh epaper): each takes its time,
+    // the app sees the panel busy meanwhile (Frame::panel_busy), and a request made while it is
+    // busy waits. Before the first refresh.
+    void use_epaper(const EpaperSettings& settings) { epaper_.emplace(size_, settings); }
+    // The e-paper panel, or none on an instant display.
+    EpaperPanel* epaper() { return epaper_ ? &*epaper_ : nullptr; }
 
     const Panel& panel() const { return panel_; }
     // The panel's own bytes, exactly as its controller receives them (--save-raw).
@@ -76,12 +86,13 @@ class Session {
     Panel panel_;
     DisplaySize size_;
     std::vector<std::uint8_t> native_;
-    std::vector<std::uint8_t> shown_;
+    std::vector<std::uint8_t> shown_;  // decoded from the native bytes after the last draw
     LowLevelRenderer renderer_;
     CommandLine command_line_;
     RefreshTicker ticker_;
     Refresh refresh_request_ = Refresh::automatic;
     RefreshArea refresh_area_;
+    std::optional<EpaperPanel> epaper_;
 };
 
 }  // namespace emulator

@@ -34,7 +34,7 @@ struct Options {
     bool pixel_grid = false;
     bool save_look = false;           // PNG pictures at the window's scale and look
     std::string refresh = "instant";  // or "epaper"
-    EpaperSettings epaper;            // --flash-ms, --full-every, --full-share
+    EpaperSettings epaper;            // --flash-ms, --partial-ms, --full-every, --full-share
     std::string record;               // an animated GIF of every refresh
     std::string app;     // a shared library to load the app from (display-emulator only)
     std::string script;  // timed input, pictures and checks; the run ends with it

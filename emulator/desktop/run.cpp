@@ -159,6 +159,9 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
     }
 
     Session session(panel, *app, stdout);
+    if (options.epaper_refresh()) {
+        session.use_epaper(options.epaper);
+    }
     std::unique_ptr<GifRecording> recording;
     if (!options.record.empty()) {
         recording = std::make_unique<GifRecording>(options.record, size, presentation);
