@@ -33,12 +33,18 @@ EpaperPanel::Box EpaperPanel::cut_to_panel(RefreshArea area) const {
 void EpaperPanel::request(const std::uint8_t* bits, std::int64_t now_ms, Refresh kind,
                           RefreshArea area) {
     advance(now_ms);
+    const std::size_t bytes = (pixel_count_ + 7) / 8;
+    // A draw that changes nothing and asks for nothing sends the controller nothing.
+    const std::uint8_t* target =
+        waiting_.empty() ? settled_bits_.data() : waiting_.front().bits.data();
+    if (kind == Refresh::automatic && shown_any_ && std::equal(bits, bits + bytes, target)) {
+        return;
+    }
     Box box = cut_to_panel(area);
     if (now_ms >= end_ms_) {
         start(bits, now_ms, kind, box);
         return;
     }
-    const std::size_t bytes = (pixel_count_ + 7) / 8;
     if (!waiting_.empty()) {
         const Waiting& older = waiting_.front();
         if (older.box.empty()) {
@@ -149,6 +155,9 @@ void EpaperPanel::levels_at(std::int64_t now_ms, std::uint8_t* levels) {
 }
 
 bool EpaperFollower::changed(EpaperPanel& panel, std::int64_t now_ms) {
+    if (!panel.shown_any()) {
+        return false;
+    }
     panel.levels_at(now_ms, levels_.data());
     if (levels_ == previous_) {
         return false;

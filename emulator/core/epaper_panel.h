@@ -38,7 +38,8 @@ class EpaperPanel {
     // starts at once when the panel is free, else when the running refresh ends. A request
     // that comes while another one waits takes its place: the newer picture, the union of the
     // two areas, full if either is. The first refresh is always full, as at power-on; a full
-    // refresh covers the whole panel.
+    // refresh covers the whole panel. An automatic request of the picture the panel already
+    // holds (or waits for) starts nothing.
     void request(const std::uint8_t* bits, std::int64_t now_ms, Refresh kind,
                  RefreshArea area = RefreshArea{});
 
@@ -53,6 +54,8 @@ class EpaperPanel {
     const std::uint8_t* settled_bits() const { return settled_bits_.data(); }
 
     bool last_was_full() const { return last_full_; }
+    // Whether any refresh has been asked for: before it the panel is blank.
+    bool shown_any() const { return shown_any_; }
 
   private:
     struct Box {
@@ -89,7 +92,8 @@ class EpaperPanel {
 };
 
 // What an e-paper panel shows, followed pass by pass, for the window and a recording: each call
-// reads the levels at now_ms, and says whether they differ from the previous call's.
+// reads the levels at now_ms, and says whether they differ from the previous call's. The blank
+// panel before the first refresh counts as nothing shown yet.
 class EpaperFollower {
   public:
     explicit EpaperFollower(DisplaySize size)

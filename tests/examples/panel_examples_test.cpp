@@ -1,8 +1,10 @@
 // The panel examples run as their users run them: --save-raw gives exactly the bytes their
-// screens write for the controller, and the picture shown is the one the same screen draws in
-// today's layout at the logical size.
+// screens write for the controller, the picture shown is the one the same screen draws in
+// today's layout at the logical size, and a recording of the label on an e-paper panel shows
+// the timing of its full and partial refreshes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "label_screen.h"
 #include "status_screen.h"
 #include "tests/emulator/program_run.h"
+#include "tests/support/gif_reading.h"
 
 namespace {
 
@@ -62,6 +65,52 @@ TEST(PanelExamples, TheRotatedLabelSavesPaddedRowsAndShowsTheLandscapeLabel) {
     EXPECT_EQ(shown.width, LabelScreen::width);
     EXPECT_EQ(shown.height, LabelScreen::height);
     EXPECT_EQ(shown.bits, landscape.bits);
+}
+
+TEST(PanelExamples, ARecordingOfTheLabelShowsItsRefreshesWithTheirTiming) {
+    TemporaryFolder folder;
+    // Refreshes every 500 ms: the first at 500 (full, 600 ms), the new price drawn at 2000 with
+    // a partial refresh of its part of the label (300 ms).
+    write_file(folder.file("script"),
+               "wait 3 refreshes\ntype \"price 299\\n\"\nwait 2 refreshes\nwait 600 ms\n");
+    const ProgramResult result =
+        run_program(ROTATED_LABEL_PATH, {"--headless", "--script", folder.file("script"),
+                                         "--refresh", "epaper", "--flash-ms", "600", "--partial-ms",
+                                         "300", "--record", folder.file("label.gif")});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    std::string reason;
+    const std::optional<GifAnimation> gif = read_gif(folder.file("label.gif"), reason);
+    ASSERT_TRUE(gif) << reason;
+    // All lit (the blank panel's inverse, then all lit) from 500, all dark from 900, the label
+    // from 1100, its price mid-change from 2000, the new price with its ghosts from 2300.
+    std::vector<int> delays;
+    for (const GifFrame& frame : gif->frames) {
+        delays.push_back(frame.delay_cs);
+    }
+    ASSERT_EQ(delays.size(), std::size_t{5});
+    EXPECT_EQ(std::vector<int>(delays.begin(), delays.end() - 1),
+              (std::vector<int>{40, 20, 90, 30}));
+    const auto all_of = [](const GifFrame& frame, std::uint32_t colour) {
+        return std::all_of(frame.pixels.begin(), frame.pixels.end(),
+                           [colour](std::uint32_t pixel) { return pixel == colour; });
+    };
+    EXPECT_TRUE(all_of(gif->frames[0], 0xffffff));
+    EXPECT_TRUE(all_of(gif->frames[1], 0x000000));
+    // The partial refresh changes pixels inside its window only.
+    for (const std::size_t step : {std::size_t{3}, std::size_t{4}}) {
+        int changed_inside = 0;
+        for (int y = 0; y < LabelScreen::height; ++y) {
+            for (int x = 0; x < LabelScreen::width; ++x) {
+                const std::size_t i = std::size_t(y) * LabelScreen::width + std::size_t(x);
+                const bool inside = y >= LabelScreen::changing_y &&
+                                    y < LabelScreen::changing_y + LabelScreen::changing_height;
+                const bool changed = gif->frames[step].pixels[i] != gif->frames[2].pixels[i];
+                EXPECT_TRUE(inside || !changed) << "(" << x << ", " << y << ") at step " << step;
+                changed_inside += changed;
+            }
+        }
+        EXPECT_GT(changed_inside, 0) << "step " << step;
+    }
 }
 
 }  // namespace
