@@ -34,9 +34,10 @@ namespace emulator {
 // How the picture drawn now reaches an e-paper panel (--refresh epaper): automatic lets the
 // emulator choose (full after every --full-every partial refreshes, or when more than
 // --full-share percent of the pixels change), full flashes the whole panel, partial changes
-// only the differing pixels. Asked for in App::draw (Frame::request_refresh), it applies to
-// that picture only; without --refresh epaper, in headless runs and in saved pictures it
-// changes nothing.
+// only the differing pixels (of a window, with Frame::request_partial_refresh). Asked for in
+// App::draw, it applies to that picture only. Each refresh takes its time (--flash-ms,
+// --partial-ms); saved pictures keep the exact bits the panel holds, the window and recordings
+// show the steps. Without --refresh epaper it changes nothing.
 enum class Refresh : std::int32_t { automatic, full, partial };
 
 // A rectangle of the panel in logical coordinates (what the viewer sees): the window of a
