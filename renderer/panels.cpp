@@ -185,6 +185,25 @@ void write_row_layout_run(const RowLayoutBand& band, int p0, int p1, std::uint32
     }
 }
 
+// The lines of the band among first..first + count - 1, as a mask shifted down to bit 0.
+std::uint32_t lines_among(const SpanBand& band, int first, int count) {
+    const std::uint32_t range = count == 32 ? ~0u : ((1u << count) - 1u) << first;
+    return (band.present & range) >> first;
+}
+
+// The lowest set bit of a non-zero mask.
+int lowest_bit(std::uint32_t bits) {
+#if defined(__GNUC__)
+    return __builtin_ctz(bits);
+#else
+    int bit = 0;
+    while (((bits >> bit) & 1u) == 0) {
+        ++bit;
+    }
+    return bit;
+#endif
+}
+
 // The positions at which lines begin or end, sorted: a run of a line from..to begins at from
 // and ends before to + 1. `bits` is the line's bit where the band is written.
 struct Edge {
@@ -223,15 +242,13 @@ void sweep_lines(const SpanBand& band, int first, int count, bool most_significa
     Edge starts[32];
     Edge ends[32];
     int edges = 0;
-    for (int i = first; i < first + count; ++i) {
-        if ((band.present >> i) & 1u) {
-            const int place = i - first;
-            const std::uint32_t bit =
-                most_significant_first ? 1u << (count - 1 - place) : 1u << place;
-            starts[edges] = {band.from[i], bit};
-            ends[edges] = {int{band.to[i]} + 1, bit};
-            ++edges;
-        }
+    for (std::uint32_t rest = lines_among(band, first, count); rest != 0; rest &= rest - 1) {
+        const int i = first + lowest_bit(rest);
+        const int place = i - first;
+        const std::uint32_t bit = most_significant_first ? 1u << (count - 1 - place) : 1u << place;
+        starts[edges] = {band.from[i], bit};
+        ends[edges] = {int{band.to[i]} + 1, bit};
+        ++edges;
     }
     if (edges == 0) {
         return;
@@ -273,16 +290,16 @@ bool split_at_core(const SpanBand& band, int first_line, int count, Bit bit_of,
     int core_last = 65536;
     int last = -1;
     std::uint32_t every = 0;
-    for (int i = first_line; i < first_line + count; ++i) {
-        if ((band.present >> i) & 1u) {
-            const int from = band.from[i];
-            const int to = band.to[i];
-            first = from < first ? from : first;
-            core_first = from > core_first ? from : core_first;
-            core_last = to < core_last ? to : core_last;
-            last = to > last ? to : last;
-            every |= bit_of(i);
-        }
+    const std::uint32_t lines_present = lines_among(band, first_line, count);
+    for (std::uint32_t rest = lines_present; rest != 0; rest &= rest - 1) {
+        const int i = first_line + lowest_bit(rest);
+        const int from = band.from[i];
+        const int to = band.to[i];
+        first = from < first ? from : first;
+        core_first = from > core_first ? from : core_first;
+        core_last = to < core_last ? to : core_last;
+        last = to > last ? to : last;
+        every |= bit_of(i);
     }
     if (core_first > core_last || core_first - first > widest_edge ||
         last - core_last > widest_edge) {
@@ -293,8 +310,9 @@ bool split_at_core(const SpanBand& band, int first_line, int count, Bit bit_of,
     for (int k = 0; k < left; ++k) {
         changes[k] = 0;
     }
-    for (int i = first_line; i < first_line + count; ++i) {
-        if (((band.present >> i) & 1u) && band.from[i] < core_first) {
+    for (std::uint32_t rest = lines_present; rest != 0; rest &= rest - 1) {
+        const int i = first_line + lowest_bit(rest);
+        if (band.from[i] < core_first) {
             changes[band.from[i] - first] |= bit_of(i);
         }
     }
@@ -309,8 +327,9 @@ bool split_at_core(const SpanBand& band, int first_line, int count, Bit bit_of,
     for (int k = 0; k < right; ++k) {
         changes[k] = 0;
     }
-    for (int i = first_line; i < first_line + count; ++i) {
-        if (((band.present >> i) & 1u) && band.to[i] < last) {
+    for (std::uint32_t rest = lines_present; rest != 0; rest &= rest - 1) {
+        const int i = first_line + lowest_bit(rest);
+        if (band.to[i] < last) {
             changes[band.to[i] - core_last] |= bit_of(i);
         }
     }
@@ -380,10 +399,7 @@ void flush_band(const Surface& surface, SpanBand& band, bool on) {
         if ((band.present & (band.present - 1)) == 0) {
             // A single column (a turned row, or a column at 180 degrees): the column of today's
             // layout, over rows `pitch` bits apart.
-            int slot = 0;
-            while (((band.present >> slot) & 1u) == 0) {
-                ++slot;
-            }
+            const int slot = lowest_bit(band.present);
             const Surface column{
                 surface.bytes, static_cast<int>(row_pitch(panel)), 0, 0, 0, 0, nullptr, nullptr,
                 SpanBatch{}};

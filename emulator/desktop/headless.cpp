@@ -29,6 +29,11 @@ std::size_t read_full_pass(int descriptor, unsigned char* buffer, bool& ended) {
     return filled;
 }
 
+int report_app_failure(const Session& session, const RunSettings& settings) {
+    std::fprintf(stderr, "%s: %s\n", settings.program.c_str(), session.failure().c_str());
+    return app_failed_status;
+}
+
 }  // namespace
 
 int run_headless(Session& session, const RunSettings& settings) {
@@ -44,6 +49,9 @@ int run_headless(Session& session, const RunSettings& settings) {
             return 0;
         }
         const bool refreshed = session.refresh_if_due(now_ms);
+        if (session.failed()) {
+            return report_app_failure(session, settings);
+        }
         std::string reason;
         // A recording of an e-paper panel follows its steps on the virtual clock; the pictures
         // saved keep the exact bits.
@@ -66,7 +74,11 @@ int run_headless(Session& session, const RunSettings& settings) {
             }
         }
         if (settings.script != nullptr) {
-            if (!settings.script->play(session, now_ms)) {
+            const bool played = settings.script->play(session, now_ms);
+            if (session.failed()) {
+                return report_app_failure(session, settings);
+            }
+            if (!played) {
                 return 1;
             }
             if (settings.script->finished()) {

@@ -12,13 +12,15 @@
 #include "emulator/core/loop.h"
 #include "emulator/core/panel_picture.h"
 #include "emulator/core/script.h"
-#include "emulator/desktop/app_library.h"
+#include "emulator/desktop/app_process.h"
 #include "emulator/desktop/gif_recording.h"
 #include "emulator/desktop/headless.h"
+#include "emulator/desktop/last_words.h"
 #include "emulator/desktop/options.h"
 #include "emulator/desktop/picture_file.h"
 #include "emulator/desktop/program.h"
 #include "emulator/desktop/run_files.h"
+#include "emulator/desktop/run_settings.h"
 #include "emulator/desktop/script_files.h"
 #include "emulator/desktop/standard_descriptors.h"
 #include "emulator/desktop/terminal.h"
@@ -98,16 +100,27 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
 #endif
 
     std::string reason;
-    std::unique_ptr<AppLibrary> library;
+    std::unique_ptr<AppProcess> process;
     App* app = &built_in;
+    const auto app_failed = [&](const std::string& message) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), message.c_str());
+        return app_failed_status;
+    };
     if (!options.app.empty()) {
-        library = AppLibrary::load(options.app, reason);
-        if (!library) {
-            return usage_error(reason);
+        bool failed_while_loading = false;
+        process = AppProcess::start(argc > 0 && argv[0] != nullptr ? argv[0] : program, options.app,
+                                    options.app_timeout_ms, reason, failed_while_loading);
+        if (!process) {
+            return failed_while_loading ? app_failed(reason) : usage_error(reason);
         }
-        app = &library->app();
+        app = process.get();
     }
-    const Panel panel = app->panel();
+    Panel panel{};
+    try {
+        panel = app->panel();
+    } catch (...) {
+        return app_failed(describe_app_failure("threw", "panel", 0, describe_current_exception()));
+    }
     const std::string panel_error = panel_problem(panel);
     if (!panel_error.empty()) {
         return usage_error(panel_error);
@@ -140,11 +153,17 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
     ScriptPlayer script_player(script, script_files);
     RunSettings settings;
     settings.program = program;
-    settings.title = window_title(*app, program, options.app);
+    try {
+        settings.title = window_title(*app, program, options.app);
+    } catch (...) {
+        return app_failed(
+            describe_app_failure("threw", "window_title", 0, describe_current_exception()));
+    }
     settings.ticks = options.ticks;
     settings.save_every = options.save_every;
     settings.app_path = options.app;
-    settings.app_library = library ? &library : nullptr;
+    settings.app_process = process ? &process : nullptr;
+    settings.app_timeout_ms = options.app_timeout_ms;
     settings.saved_look = saved_look;
     settings.script = options.script.empty() ? nullptr : &script_player;
     settings.epaper_refresh = options.epaper_refresh();
@@ -162,6 +181,12 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
     if (options.epaper_refresh()) {
         session.use_epaper(options.epaper);
     }
+    if (process) {
+        process->attach_picture(session.picture_buffer());
+    }
+    if (session.failed()) {
+        return app_failed(session.failure());
+    }
     std::unique_ptr<GifRecording> recording;
     if (!options.record.empty()) {
         recording = std::make_unique<GifRecording>(options.record, size, presentation);
@@ -169,16 +194,22 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
     }
     int status = 0;
     int ending_signal = 0;
+    // A crash puts the terminal back and completes the recording, and says so when it happened
+    // in the app.
+    LastWords last_words(program, session.period_ms());
+    // Installed before the terminal's handlers, which then leave these signals alone: an
+    // interrupted recording ends by the normal way out, which puts the terminal back too, and
+    // a signal that comes while the recording is being finished cannot cut it short. A stuck
+    // app gets the time of a call and a little more before the process ends without it.
+    std::optional<EndingOnSignal> ending_on_signal;
+    if (recording) {
+        ending_on_signal.emplace(LastWords::end_now,
+                                 process ? unsigned(options.app_timeout_ms / 1000 + 2) : 2u);
+    }
     {
         // Character mode only while the terminal types into the command line.
         TerminalCharacterMode terminal(options.input.empty() && !options.headless ? STDIN_FILENO
                                                                                   : -1);
-        // Installed after the terminal's handlers, so that an interrupted recording still ends
-        // by the normal way out, which puts the terminal back too.
-        std::optional<EndingOnSignal> ending_on_signal;
-        if (recording) {
-            ending_on_signal.emplace();
-        }
 #if DISPLAY_EMULATOR_WINDOW
         status = options.headless ? run_headless(session, settings)
                                   : run_in_window(session, settings, presentation, terminal);
@@ -188,9 +219,12 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
         terminal.restore();
         ending_signal = EndingOnSignal::requested();
     }
-    if (recording && !recording->finish(session.period_ms(), reason)) {
-        std::fprintf(stderr, "%s: %s\n", program.c_str(), reason.c_str());
-        status = status == 0 ? 1 : status;
+    if (recording) {
+        EndingOnSignal::finishing();
+        if (!recording->finish(session.period_ms(), reason)) {
+            std::fprintf(stderr, "%s: %s\n", program.c_str(), reason.c_str());
+            status = status == 0 ? 1 : status;
+        }
     }
     if (ending_signal != 0) {
         return 128 + ending_signal;
@@ -236,6 +270,11 @@ int run(App& app, int argc, char** argv) {
 }
 
 int run_with_app_option(App& built_in, int argc, char** argv) {
+    // This program started again as the process of an --app app.
+    int status = 0;
+    if (serve_app_process_if_asked(status)) {
+        return status;
+    }
     return run_program(built_in, argc, argv, true);
 }
 
