@@ -78,6 +78,13 @@ TEST(PanelExamples, ARecordingOfTheLabelShowsItsRefreshesWithTheirTiming) {
                                          "--refresh", "epaper", "--flash-ms", "600", "--partial-ms",
                                          "300", "--record", folder.file("label.gif")});
     ASSERT_EQ(result.status, 0) << result.errors;
+    // The label's partial request and its window cross from an app's own process as well.
+    const ProgramResult loaded = run_program(
+        DISPLAY_EMULATOR_PATH, {"--app", ROTATED_LABEL_LIBRARY_PATH, "--headless", "--script",
+                                folder.file("script"), "--refresh", "epaper", "--flash-ms", "600",
+                                "--partial-ms", "300", "--record", folder.file("loaded.gif")});
+    ASSERT_EQ(loaded.status, 0) << loaded.errors;
+    EXPECT_EQ(read_file(folder.file("loaded.gif")), read_file(folder.file("label.gif")));
     std::string reason;
     const std::optional<GifAnimation> gif = read_gif(folder.file("label.gif"), reason);
     ASSERT_TRUE(gif) << reason;
@@ -110,6 +117,42 @@ TEST(PanelExamples, ARecordingOfTheLabelShowsItsRefreshesWithTheirTiming) {
             }
         }
         EXPECT_GT(changed_inside, 0) << "step " << step;
+    }
+}
+
+// Loaded with display-emulator --app, the app runs in a process of its own, its panel's native
+// buffer in memory the two processes share: the same bytes and the same picture as the
+// example's own executable, after the same commands.
+TEST(PanelExamples, AsLibrariesInAProcessOfTheirOwnTheySaveTheSameBytes) {
+    struct Example {
+        const char* program;
+        const char* library;
+        const char* typed;
+    };
+    const Example examples[] = {
+        {OLED_STATUS_PATH, OLED_STATUS_LIBRARY_PATH, "battery 15\nload 88\n"},
+        {ROTATED_LABEL_PATH, ROTATED_LABEL_LIBRARY_PATH, "price 299\n"},
+    };
+    for (const Example& example : examples) {
+        SCOPED_TRACE(example.library);
+        TemporaryFolder folder;
+        write_file(folder.file("typed"), example.typed);
+        const std::vector<std::string> common = {"--headless", "--ticks", "3", "--input",
+                                                 folder.file("typed")};
+        std::vector<std::string> own = common;
+        own.insert(own.end(),
+                   {"--save-raw", folder.file("own.raw"), "--save", folder.file("own.pbm")});
+        std::vector<std::string> loaded = {"--app", example.library};
+        loaded.insert(loaded.end(), common.begin(), common.end());
+        loaded.insert(loaded.end(), {"--save-raw", folder.file("loaded.raw"), "--save",
+                                     folder.file("loaded.pbm")});
+        const ProgramResult own_run = run_program(example.program, own);
+        const ProgramResult loaded_run = run_program(DISPLAY_EMULATOR_PATH, loaded);
+        ASSERT_EQ(own_run.status, 0) << own_run.errors;
+        ASSERT_EQ(loaded_run.status, 0) << loaded_run.errors;
+        EXPECT_FALSE(read_file(folder.file("own.raw")).empty());
+        EXPECT_EQ(read_file(folder.file("loaded.raw")), read_file(folder.file("own.raw")));
+        EXPECT_EQ(read_file(folder.file("loaded.pbm")), read_file(folder.file("own.pbm")));
     }
 }
 
