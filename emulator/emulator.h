@@ -162,9 +162,8 @@ class App {
     // A key of the window pressed (pressed true) or released; terminal input reaches only the
     // command line. F12 is the emulator's screenshot key and does not come here.
     virtual void key([[maybe_unused]] Key key, [[maybe_unused]] bool pressed) {}
-    // Asked once, before the first refresh: the panel's size (400 x 300 unless overridden; each
-    // side 1 to largest_display_side). A reloaded version (--app) must keep the size of the
-    // running one.
+    // Asked once, before the first refresh, by the default panel(): the panel's size (400 x 300
+    // unless overridden; each side 1 to largest_display_side).
     virtual DisplaySize display_size() const { return {400, 300}; }
     // Asked once, before the first refresh: the panel as its controller sees it (native size,
     // memory layout, rotation; renderer/panel.h). The renderer handed to draw is built from it,
