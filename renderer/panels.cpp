@@ -605,6 +605,10 @@ void native_block(const Surface& surface, int nx0, int nx1, int ny0, int ny1, bo
 // ---- The routines: logical runs turned into native ones --------------------------------------
 
 void panel_fill_row(const Surface& surface, int from, int to, int y, bool on) {
+    if (surface.batch.pending != 0 && surface.batch.on != on) {
+        // Runs of the other value still kept back must land first, as they were drawn first.
+        flush_batch(surface);
+    }
     const Panel& panel = *surface.panel;
     const int w = panel.width - 1;
     const int h = panel.height - 1;
@@ -625,6 +629,10 @@ void panel_fill_row(const Surface& surface, int from, int to, int y, bool on) {
 }
 
 void panel_fill_column(const Surface& surface, int x, int from, int to, bool on) {
+    if (surface.batch.pending != 0 && surface.batch.on != on) {
+        // Runs of the other value still kept back must land first, as they were drawn first.
+        flush_batch(surface);
+    }
     const Panel& panel = *surface.panel;
     const int w = panel.width - 1;
     const int h = panel.height - 1;
@@ -645,6 +653,10 @@ void panel_fill_column(const Surface& surface, int x, int from, int to, bool on)
 }
 
 void panel_fill_block(const Surface& surface, int left, int right, int top, int bottom, bool on) {
+    if (surface.batch.pending != 0 && surface.batch.on != on) {
+        // Runs of the other value still kept back must land first, as they were drawn first.
+        flush_batch(surface);
+    }
     const Panel& panel = *surface.panel;
     const int w = panel.width - 1;
     const int h = panel.height - 1;
@@ -678,6 +690,70 @@ PanelPoint native_point(const Panel& panel, int x, int y) {
     }
 }
 
+// A glyph's row: each stretch of set bits is a run of the row.
+void panel_fill_row_bits(const Surface& surface, int x, int y, std::uint32_t bits, unsigned count,
+                         bool on) {
+    bits &= count >= 32 ? ~0u : ~(~0u >> count);
+    while (bits != 0) {
+        // The most significant set bit starts a stretch; the first clear bit after it ends it.
+        int start = 0;
+        while (((bits << start) & 0x80000000u) == 0) {
+            ++start;
+        }
+        int end = start;
+        while (end < 32 && ((bits << end) & 0x80000000u) != 0) {
+            ++end;
+        }
+        panel_fill_row(surface, x + start, x + end - 1, y, on);
+        bits &= end >= 32 ? 0u : ~0u >> end;
+    }
+}
+
+// A logical block flipped: the native block, row by row in the row layouts, page by page in
+// pages. Anything the batch still holds is written first, since flipping does not commute with
+// it.
+void panel_flip_block(const Surface& surface, int left, int right, int top, int bottom) {
+    if (surface.batch.pending != 0) {
+        flush_batch(surface);
+    }
+    const Panel& panel = *surface.panel;
+    const int w = panel.width - 1;
+    const int h = panel.height - 1;
+    int nx0 = left, nx1 = right, ny0 = top, ny1 = bottom;
+    switch (panel.rotation) {
+        case 90:
+            nx0 = top, nx1 = bottom, ny0 = h - right, ny1 = h - left;
+            break;
+        case 180:
+            nx0 = w - right, nx1 = w - left, ny0 = h - bottom, ny1 = h - top;
+            break;
+        case 270:
+            nx0 = w - bottom, nx1 = w - top, ny0 = left, ny1 = right;
+            break;
+        default:
+            break;
+    }
+    std::uint8_t* const bytes = surface.bytes;
+    if (follows_rows(panel.layout)) {
+        const std::size_t pitch = row_pitch(panel);
+        for (int ny = ny0; ny <= ny1; ++ny) {
+            const std::size_t first =
+                static_cast<std::size_t>(ny) * pitch + static_cast<std::size_t>(nx0);
+            renderer_detail::flip_bits(bytes, first, first + static_cast<std::size_t>(nx1 - nx0));
+        }
+        return;
+    }
+    const std::size_t width = static_cast<std::size_t>(panel.width);
+    for (int page = ny0 / 8; page <= ny1 / 8; ++page) {
+        const unsigned mask =
+            page_mask(page == ny0 / 8 ? ny0 % 8 : 0, page == ny1 / 8 ? ny1 % 8 : 7);
+        std::uint8_t* const row = bytes + static_cast<std::size_t>(page) * width;
+        for (int nx = nx0; nx <= nx1; ++nx) {
+            row[nx] = static_cast<std::uint8_t>(row[nx] ^ mask);
+        }
+    }
+}
+
 void panel_set_pixel(std::uint8_t* bytes, const Panel& panel, int x, int y, bool on) {
     const PanelPoint native = native_point(panel, x, y);
     const PanelBit bit = panel_native_bit(panel, native.x, native.y);
@@ -707,8 +783,8 @@ void panel_blit(std::uint8_t* bytes, const Panel& panel, const Bitmap& bitmap, i
 }
 
 constexpr renderer_detail::PanelRoutines panel_routines = {
-    panel_set_pixel,  panel_get_pixel, panel_fill_row, panel_fill_column,
-    panel_fill_block, flush_batch,     panel_blit,
+    panel_set_pixel, panel_get_pixel,     panel_fill_row,   panel_fill_column, panel_fill_block,
+    flush_batch,     panel_fill_row_bits, panel_flip_block, panel_blit,
 };
 
 // Today's layout at 0 degrees, and padded rows whose rows end on a byte (the same bytes), need

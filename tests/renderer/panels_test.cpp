@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "renderer/bitmap.h"
+#include "renderer/font.h"
 #include "renderer/low_level_renderer.h"
 #include "renderer/panel.h"
 #include "tests/renderer/per_pixel_reference.h"
@@ -147,7 +148,7 @@ std::string random_call(Random& r, LowLevelRenderer& panel, LowLevelRenderer& to
     // The per-pixel reference stands in for today's renderer half the time, where it has the
     // operation; the differential tests hold the two to the same bytes.
     const bool per_pixel = r.coin();
-    switch (r.between(0, 21)) {
+    switch (r.between(0, 24)) {
         case 0:
             panel.set_clip_rect(x0, y0, x1, y1);
             today.set_clip_rect(x0, y0, x1, y1);
@@ -319,6 +320,23 @@ std::string random_call(Random& r, LowLevelRenderer& panel, LowLevelRenderer& to
             today.invert_buffer();
             text << "invert_buffer()";
             break;
+        case 21: {
+            const int rh = r.between(-3, h + 4);
+            panel.invert_rectangle(near_x, near_y, small, rh);
+            today.invert_rectangle(near_x, near_y, small, rh);
+            text << "invert_rectangle(" << near_x << ", " << near_y << ", " << small << ", " << rh
+                 << ")";
+            break;
+        }
+        case 22:
+        case 23: {
+            const Font& font = r.coin() ? font_BMplain_text : font_5x5_text;
+            const char* words = r.coin() ? "Ag#\xc3\xa9" : "Wy|";
+            panel.draw_text(near_x, near_y, words, font, on);
+            today.draw_text(near_x, near_y, words, font, on);
+            text << "draw_text(" << near_x << ", " << near_y << ", " << words << ", " << on << ")";
+            break;
+        }
         default:
             panel.clear_buffer();
             today.clear_buffer();
