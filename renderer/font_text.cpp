@@ -194,7 +194,8 @@ void renderer_detail::paint_rows(const Surface& window, const Font& font,
 
 int LowLevelRenderer::draw_text_until(int x, int y, const char* utf8, const char* end,
                                       const Font& font, bool on) {
-    // Pens and baselines this far away put no glyph in any buffer.
+    // Pens and baselines this far away put no glyph in a buffer of fewer than 2^29 - 2^16 rows
+    // and columns; within it, every glyph box is in ints.
     constexpr int far = 1 << 29;
     const Surface window = surface();
     const bool visible = !window.empty() && y > -far && y < far;
