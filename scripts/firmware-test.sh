@@ -108,7 +108,7 @@ check "the sky icons are 512 bytes and a 12-byte Bitmap each in flash (found: ${
 
 # The panels' runs come only with the Panel constructor: an image of today's layout carries none.
 panel_code() {
-    arm-none-eabi-nm -C "$1" | grep -c 'panel_fill_row(\|panel_set_pixel(' || true
+    arm-none-eabi-nm -C "$1" | grep -cE 'panel_fill_row\(|panel_set_pixel\(' || true
 }
 check "the demonstration image (today's layout) carries no panel routines" \
     test "$(panel_code "$build/firmware-demo.elf")" -eq 0
