@@ -216,3 +216,11 @@ fuzz-smoke:
 fuzz:
 	@scripts/install-dependencies.sh fuzz
 	@JOBS=$(JOBS) fuzz/run.sh long $(FUZZ_SECONDS)
+
+# The options block of docs/emulator.md, written from the emulator's table of options (the test
+# options_doc_tests compares them).
+.PHONY: options-doc
+options-doc: deps-build
+	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=ON >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target options-doc
+	@$(BUILD_DIR)/host/options-doc | scripts/readme-block.py docs/emulator.md options

@@ -271,12 +271,27 @@ std::string usage_text(const std::string& program, bool accepts_app_option) {
 }
 
 std::string options_markdown() {
+    // A '|' would end a table cell, so choices are listed as `a`, `b` here.
+    const auto cell = [](const std::string& text) {
+        std::string escaped;
+        for (const char c : text) {
+            escaped += c == '|' ? std::string("\\|") : std::string(1, c);
+        }
+        return escaped;
+    };
     std::string text = "| Option | What it does | Value | Default |\n|---|---|---|---|\n";
     for (const OptionRow& row : rows) {
-        const std::string rule = option_value_rule(row);
-        text += "| `" + option_with_value(row) + "` | " + row.help +
-                (row.app_only ? " (`display-emulator` only)" : "") + " | " +
-                (rule.empty() ? "" : rule) + " | " +
+        std::string rule = option_value_rule(row);
+        if (row.kind == OptionRow::Kind::choice) {
+            const std::string names = row.choices();
+            rule = "one of `";
+            for (const char c : names) {
+                rule += c == '|' ? std::string("`, `") : std::string(1, c);
+            }
+            rule += "`";
+        }
+        text += "| `" + option_with_value(row) + "` | " + cell(row.help) +
+                (row.app_only ? " (`display-emulator` only)" : "") + " | " + cell(rule) + " | " +
                 (row.shows_default ? "`" + option_default(row) + "`" : "") + " |\n";
     }
     return text;
