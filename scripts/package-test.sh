@@ -10,8 +10,9 @@
 # 3. With the source tree out of sight (an empty folder mounted over it in a mount namespace of
 #    its own; where no namespace can be made, the tree is renamed for the run), an empty
 #    environment and only the prefix's programs on PATH: the README's app (examples/hello), the
-#    weather station and the shelf label (in the fonts the package installs) are built against
-#    the prefix and checked headless by the installed display-emulator, and a project (tests/package) runs the installed font-export,
+#    weather station, the shelf label (in the fonts the package installs) and the panel examples
+#    (oled_status, rotated_label) are built against the prefix and checked headless by the
+#    installed display-emulator, and a project (tests/package) runs the installed font-export,
 #    font-import and image-import during its build and checks what they wrote.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -154,7 +155,9 @@ for file in hello.cpp CMakeLists.txt; do
     fi
 done
 cp -r examples/weather_station "$outside/weather_station"
-cp -r examples/shelf_label "$outside/shelf_label"
+for example in shelf_label oled_status rotated_label; do
+    cp -r "examples/$example" "$outside/$example"
+done
 mkdir -p "$outside/imports"
 cp tests/package/CMakeLists.txt tests/package/imported_sources.cpp firmware/battery.png \
     firmware/battery_icon.cpp "$outside/imports/"
@@ -205,12 +208,15 @@ display-emulator --app weather_station/build/libweather.so --headless --ticks 3 
     --check weather_station/golden/after-commands.pbm \
     --diff weather_station/build/library.diff.png >/dev/null
 
-echo "package-test: the shelf label (examples/shelf_label), in the fonts the package installs"
-configure shelf_label shelf_label/build
-ctest --test-dir shelf_label/build --output-on-failure >/dev/null
-display-emulator --app shelf_label/build/libshelf_label.so --headless --ticks 3 \
-    --input shelf_label/golden/commands.txt --check shelf_label/golden/after-commands.pbm \
-    --diff shelf_label/build/library.diff.png >/dev/null
+# The shelf label draws in the fonts the package installs; the panel examples on their panels.
+for example in shelf_label oled_status rotated_label; do
+    echo "package-test: examples/$example against the prefix"
+    configure "$example" "$example/build"
+    ctest --test-dir "$example/build" --output-on-failure >/dev/null
+    display-emulator --app "$example/build/lib$example.so" --headless --ticks 3 \
+        --input "$example/golden/commands.txt" --check "$example/golden/after-commands.pbm" \
+        --diff "$example/build/library.diff.png" >/dev/null
+done
 
 echo "package-test: font-export, font-import and image-import run by a project's build"
 configure imports imports/build

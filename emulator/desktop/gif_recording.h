@@ -32,6 +32,9 @@ class GifRecording {
     // The picture of a refresh at now_ms. False with a one-line reason when the file cannot be
     // written; the recording is then given up.
     bool add(const std::uint8_t* bits, std::int64_t now_ms, std::string& reason);
+    // A picture of levels (one byte a pixel, 0 dark to 255 lit) at now_ms: an e-paper panel's
+    // steps and ghosts, each frame shown until the next one.
+    bool add_levels(const std::uint8_t* levels, std::int64_t now_ms, std::string& reason);
 
     // Writes the last frame, shown for last_delay_ms, and the end of the file, and moves it
     // into place. False with a one-line reason.
