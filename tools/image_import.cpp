@@ -161,6 +161,37 @@ bool write_text(const std::string& path, const std::string& text, std::string& r
     return true;
 }
 
+// Whether every pixel of the result is dark (or, with `lit`, lit).
+bool all_pixels(const OneBitImage& image, bool lit) {
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (image.lit(x, y) != lit) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// A result of one colour is most often a picture read the wrong way round, or at the wrong
+// threshold: worth a line, though the files are written.
+void warn_of_one_colour(const OneBitImage& image, const ConversionOptions& options) {
+    const char* what = nullptr;
+    if (all_pixels(image, false)) {
+        what =
+            "no pixel of the result is lit; for a dark drawing on a light or transparent "
+            "ground try --invert";
+    } else if (all_pixels(image, true)) {
+        what =
+            "every pixel of the result is lit; for a light drawing on a dark ground try "
+            "--invert";
+    } else {
+        return;
+    }
+    std::fprintf(stderr, "image-import: warning: %s%s\n", what,
+                 options.dither == Dither::none ? ", or another --threshold" : "");
+}
+
 std::string method_of(const ConversionOptions& options) {
     std::string method;
     switch (options.dither) {
@@ -235,5 +266,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "image-import: %s\n", reason.c_str());
         return 1;
     }
+    warn_of_one_colour(one_bit, options.conversion);
     return 0;
 }

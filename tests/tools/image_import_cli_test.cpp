@@ -64,6 +64,44 @@ TEST(ImageImportProgram, WritesTheSourceAndThePreview) {
     EXPECT_EQ(preview.pixels[(std::size_t(20) * 96 + 8) * 4], 0);    // column 1
 }
 
+// A result with no pixel lit, or none dark, is most often a picture read the wrong way round
+// (a dark icon on a transparent ground) or at the wrong threshold: the files are written, and
+// one line of warning says what to try.
+TEST(ImageImportProgram, AResultAllDarkOrAllLitIsWrittenWithAWarning) {
+    ScratchFolder folder;
+    // A dark icon on a transparent ground, a white square, and a grey one dithered dark.
+    folder.png("dark-icon.png", make_picture(6, 6, [](int x, int y) {
+                   return x > 0 && x < 5 && y > 0 && y < 5 ? grey(20) : 0x00000000u;
+               }));
+    folder.png("white.png", RgbaImage(4, 4, grey(255)));
+    folder.png("black.png", RgbaImage(4, 4, grey(0)));
+    struct Case {
+        std::string arguments;
+        std::string warning;  // empty for none
+    };
+    const std::string dark =
+        "image-import: warning: no pixel of the result is lit; for a dark drawing on a light or "
+        "transparent ground try --invert";
+    const std::string lit =
+        "image-import: warning: every pixel of the result is lit; for a light drawing on a dark "
+        "ground try --invert";
+    const Case cases[] = {
+        {"'" + folder.file("dark-icon.png") + "'", dark + ", or another --threshold\n"},
+        {"--invert '" + folder.file("dark-icon.png") + "'", ""},
+        {"'" + folder.file("white.png") + "'", lit + ", or another --threshold\n"},
+        {"--dither ordered '" + folder.file("black.png") + "'", dark + "\n"},
+        {"--threshold 0 '" + folder.file("black.png") + "'", lit + ", or another --threshold\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string output = folder.file("icon.cpp");
+        const Outcome run = run_image_import(folder, c.arguments + " '" + output + "'");
+        EXPECT_EQ(run.status, 0) << c.arguments;
+        EXPECT_EQ(run.standard_error, c.warning) << c.arguments;
+        EXPECT_TRUE(file_exists(output)) << c.arguments;
+        std::remove(output.c_str());
+    }
+}
+
 TEST(ImageImportProgram, BadInputGetsOneLineStatusTwoAndNoFile) {
     ScratchFolder folder;
     const std::string picture = folder.png("icon.png", RgbaImage(4, 4, grey(255)));
