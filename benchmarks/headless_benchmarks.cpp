@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "apps/demo/demo_app.h"
-#include "emulator/headless.h"
-#include "emulator/loop.h"
+#include "emulator/core/loop.h"
+#include "emulator/desktop/headless.h"
 
 namespace {
 

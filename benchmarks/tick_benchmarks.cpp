@@ -10,7 +10,7 @@
 
 #include "apps/demo/scene.h"
 #include "benchmarks/bench_display.h"
-#include "emulator/presentation.h"
+#include "emulator/core/presentation.h"
 #include "renderer/fonts.h"
 #include "renderer/low_level_renderer.h"
 

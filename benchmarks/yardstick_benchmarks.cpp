@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "benchmarks/bench_display.h"
-#include "emulator/presentation.h"
+#include "emulator/core/presentation.h"
 
 std::uint8_t* bench_buffer() {
     static std::uint8_t buffer[bench_buffer_size];

@@ -18,7 +18,7 @@
 #include <cstring>
 #include <string>
 
-#include "emulator/console.h"
+#include "emulator/core/console.h"
 #include "tests/emulator/printed_lines.h"
 
 namespace {

@@ -16,7 +16,7 @@
 
 #include <zlib.h>
 
-#include "emulator/decoded_picture.h"
+#include "emulator/pictures/decoded_picture.h"
 #include "tools/font_files/sheet_pixels.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "emulator/golden_check.h"
-#include "emulator/pbm_file.h"
+#include "emulator/pictures/golden_check.h"
+#include "emulator/pictures/pbm_file.h"
 
 namespace {
 

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "emulator/options.h"
+#include "emulator/desktop/options.h"
+#include "emulator/pictures/picture_file_rules.h"
 
 namespace {
 

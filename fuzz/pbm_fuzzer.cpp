@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "emulator/pbm_file.h"
+#include "emulator/pictures/pbm_file.h"
 
 namespace {
 

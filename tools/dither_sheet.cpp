@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "emulator/image_file.h"
+#include "emulator/pictures/image_file.h"
 #include "renderer/fonts.h"
 #include "renderer/low_level_renderer.h"
 #include "tools/image_conversion.h"

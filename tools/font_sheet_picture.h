@@ -2,7 +2,7 @@
 #ifndef TOOLS_FONT_SHEET_PICTURE_H
 #define TOOLS_FONT_SHEET_PICTURE_H
 
-#include "emulator/image_file.h"
+#include "emulator/pictures/image_file.h"
 #include "renderer/font_registry.h"
 
 // count fonts in sections of columns side by side, row after row.

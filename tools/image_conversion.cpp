@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "tools/image_header.h"
+#include "emulator/pictures/image_header.h"
 
 namespace {
 

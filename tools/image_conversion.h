@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "emulator/image_file.h"
+#include "emulator/pictures/image_file.h"
 
 // The largest picture accepted, on either side: far beyond any display this renderer drives,
 // and small enough that the generated source stays a few megabytes.

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "emulator/image_file.h"
+#include "emulator/pictures/image_file.h"
 #include "tools/image_conversion.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "emulator/core/loop.h"
+#include "emulator/core/presentation.h"
 #include "emulator/emulator.h"
-#include "emulator/loop.h"
-#include "emulator/presentation.h"
 #include "web/key_codes.h"
 
 namespace {

@@ -11,9 +11,9 @@
 
 #include "apps/demo/display_geometry.h"
 #include "apps/demo/scene.h"
-#include "emulator/console.h"
-#include "emulator/presentation.h"
-#include "emulator/refresh_tick.h"
+#include "emulator/core/console.h"
+#include "emulator/core/presentation.h"
+#include "emulator/core/refresh_tick.h"
 #include "renderer/low_level_renderer.h"
 #include "tests/allocation/allocation_counter.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "emulator/app_library.h"
+#include "emulator/desktop/app_library.h"
 #include "tests/emulator/program_run.h"
 
 namespace {

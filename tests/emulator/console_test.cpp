@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "emulator/console.h"
+#include "emulator/core/console.h"
 #include "tests/emulator/printed_lines.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "emulator/decoded_picture.h"
-#include "emulator/image_file.h"
+#include "emulator/pictures/decoded_picture.h"
+#include "emulator/pictures/image_file.h"
 #include "tests/emulator/program_run.h"
 
 namespace {

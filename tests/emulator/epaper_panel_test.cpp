@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "emulator/epaper_panel.h"
+#include "emulator/core/epaper_panel.h"
 
 namespace {
 

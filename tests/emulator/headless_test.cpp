@@ -11,8 +11,8 @@
 
 #include "apps/demo/display_geometry.h"
 #include "apps/demo/scene.h"
-#include "emulator/golden_check.h"
-#include "emulator/image_file.h"
+#include "emulator/pictures/golden_check.h"
+#include "emulator/pictures/image_file.h"
 #include "tests/emulator/program_run.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "emulator/image_file.h"
+#include "emulator/pictures/image_file.h"
 #include "tests/emulator/program_run.h"
 
 namespace {

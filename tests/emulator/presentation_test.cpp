@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "apps/demo/display_geometry.h"
-#include "emulator/presentation.h"
+#include "emulator/core/presentation.h"
 
 namespace {
 

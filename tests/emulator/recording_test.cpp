@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "emulator/gif_recording.h"
-#include "emulator/image_file.h"
-#include "emulator/picture_file.h"
-#include "emulator/window_library_messages.h"
+#include "emulator/desktop/gif_recording.h"
+#include "emulator/desktop/picture_file.h"
+#include "emulator/pictures/image_file.h"
+#include "emulator/pictures/window_library_messages.h"
 #include "tests/emulator/program_run.h"
 #include "tests/support/gif_reading.h"
 

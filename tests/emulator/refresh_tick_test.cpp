@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "emulator/refresh_tick.h"
+#include "emulator/core/refresh_tick.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <new>
 #include <string>
 
-#include "emulator/terminal.h"
+#include "emulator/desktop/terminal.h"
 
 namespace {
 

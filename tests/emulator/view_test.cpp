@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "emulator/look.h"
-#include "emulator/presentation.h"
+#include "emulator/core/look.h"
+#include "emulator/core/presentation.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "emulator/image_file.h"
-#include "emulator/look.h"
+#include "emulator/core/look.h"
+#include "emulator/pictures/image_file.h"
 #include "tests/end_to_end/emulator_fixture.h"
 #include "tests/support/gif_reading.h"
 

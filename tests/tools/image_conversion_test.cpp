@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "emulator/pictures/image_header.h"
 #include "tests/tools/test_pictures.h"
 #include "tools/image_conversion.h"
-#include "tools/image_header.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "emulator/image_file.h"
+#include "emulator/pictures/image_file.h"
 #include "renderer/bitmap.h"
 #include "renderer/low_level_renderer.h"
 #include "tests/tools/round_trip_colours.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "emulator/image_file.h"
+#include "emulator/pictures/image_file.h"
 #include "tests/tools/round_trip_colours.h"
 
 int main(int argc, char** argv) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "emulator/image_file.h"
+#include "emulator/pictures/image_file.h"
 
 template <typename ColourAt>
 RgbaImage make_picture(int width, int height, ColourAt colour_at) {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "emulator/image_file.h"
+#include "emulator/pictures/image_file.h"
 
 namespace font_files {
 

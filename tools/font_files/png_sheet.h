@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "emulator/image_file.h"
+#include "emulator/pictures/image_file.h"
 #include "renderer/fonts.h"
 #include "tools/font_files/bitmap_font.h"
 #include "tools/font_files/sheet_pixels.h"

@@ -1,6 +1,6 @@
 #include "tools/font_files/sheet_pixels.h"
 
-#include "emulator/decoded_picture.h"
+#include "emulator/pictures/decoded_picture.h"
 
 namespace font_files {
 

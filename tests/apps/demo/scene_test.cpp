@@ -8,7 +8,7 @@
 
 #include "apps/demo/display_geometry.h"
 #include "apps/demo/scene.h"
-#include "emulator/console.h"
+#include "emulator/core/console.h"
 #include "renderer/low_level_renderer.h"
 #include "tests/support/picture.h"
 

@@ -1,0 +1,48 @@
+#include "emulator/core/loop.h"
+
+namespace emulator {
+
+namespace {
+
+// What the app asked for during the draw under way; the loop's one thread is the only user.
+Refresh requested_refresh = Refresh::automatic;
+
+}  // namespace
+
+void request_refresh(Refresh kind) {
+    requested_refresh = kind;
+}
+
+Session::Session(App& app, DisplaySize size, std::FILE* output)
+    : app_(&app),
+      size_(size),
+      bits_((std::size_t(size.width) * std::size_t(size.height) + 7) / 8, 0),
+      renderer_(bits_.data(), size.width, size.height),
+      command_line_(output),
+      ticker_(app.refresh_period_ms()) {}
+
+void Session::replace_app(App& app) {
+    app_ = &app;
+    ticker_.set_period(app.refresh_period_ms());
+}
+
+void Session::handle_bytes(const unsigned char* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (command_line_.apply(bytes[i])) {
+            app_->command(command_line_.entered());
+        }
+    }
+}
+
+bool Session::refresh_if_due(std::int64_t now_ms) {
+    if (!ticker_.pass(now_ms)) {
+        return false;
+    }
+    const Frame frame{ticker_.tick(), now_ms, command_line_.text()};
+    requested_refresh = Refresh::automatic;
+    app_->draw(renderer_, frame);
+    refresh_request_ = requested_refresh;
+    return true;
+}
+
+}  // namespace emulator

@@ -1,0 +1,118 @@
+#include "emulator/core/presentation.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t bytes_per_pixel = 4;
+constexpr std::size_t rgba_per_source_byte = 8 * bytes_per_pixel;
+
+using ExpandedByte = std::array<std::uint8_t, rgba_per_source_byte>;
+
+// The 32 RGBA bytes of each possible source byte, so that the expansion is one table copy per
+// eight pixels: writing the RGBA array, not testing bits, is what bounds its speed.
+constexpr std::array<ExpandedByte, 256> make_expansion_table() {
+    std::array<ExpandedByte, 256> table{};
+    for (std::size_t value = 0; value < 256; ++value) {
+        for (std::size_t pixel = 0; pixel < 8; ++pixel) {
+            const bool lit = (value >> (7 - pixel)) & 1u;
+            const std::uint8_t level = lit ? 255 : 0;
+            ExpandedByte& out = table[value];
+            out[pixel * bytes_per_pixel + 0] = level;
+            out[pixel * bytes_per_pixel + 1] = level;
+            out[pixel * bytes_per_pixel + 2] = level;
+            out[pixel * bytes_per_pixel + 3] = 255;
+        }
+    }
+    return table;
+}
+
+constexpr std::array<ExpandedByte, 256> expansion_table = make_expansion_table();
+
+}  // namespace
+
+void expand_bits_to_rgba(const std::uint8_t* bits, std::uint8_t* rgba, std::size_t pixel_count) {
+    const std::size_t whole_bytes = pixel_count / 8;
+    for (std::size_t i = 0; i < whole_bytes; ++i) {
+        std::memcpy(rgba + i * rgba_per_source_byte, expansion_table[bits[i]].data(),
+                    rgba_per_source_byte);
+    }
+    const std::size_t rest = pixel_count % 8;
+    if (rest != 0) {
+        std::memcpy(rgba + whole_bytes * rgba_per_source_byte,
+                    expansion_table[bits[whole_bytes]].data(), rest * bytes_per_pixel);
+    }
+}
+
+void expand_bits_to_levels(const std::uint8_t* bits, std::uint8_t* levels,
+                           std::size_t pixel_count) {
+    for (std::size_t i = 0; i < pixel_count; ++i) {
+        levels[i] = ((bits[i / 8] >> (7 - i % 8)) & 1u) ? 255 : 0;
+    }
+}
+
+int fitting_scale(emulator::DisplaySize display, int width, int height) {
+    const int scale = std::min(width / display.width, height / display.height);
+    return std::max(scale, 1);
+}
+
+Placement place_picture(emulator::DisplaySize display, int width, int height) {
+    Placement placement;
+    placement.scale = fitting_scale(display, width, height);
+    // Floor division, so that a picture wider than the window loses as much on each side.
+    const auto half_of = [](int margin) { return margin >= 0 ? margin / 2 : -((1 - margin) / 2); };
+    placement.left = half_of(width - display.width * placement.scale);
+    placement.top = half_of(height - display.height * placement.scale);
+    return placement;
+}
+
+bool window_to_display(const Placement& placement, emulator::DisplaySize display, int window_x,
+                       int window_y, int& x, int& y) {
+    const auto floor_div = [](int a, int b) { return a >= 0 ? a / b : -((b - 1 - a) / b); };
+    x = floor_div(window_x - placement.left, placement.scale);
+    y = floor_div(window_y - placement.top, placement.scale);
+    return x >= 0 && y >= 0 && x < display.width && y < display.height;
+}
+
+void compose_window(const std::uint8_t* levels, emulator::DisplaySize display,
+                    const Presentation& presentation, const Placement& placement, int width,
+                    int height, std::uint8_t* rgba) {
+    const Look& look = presentation.look;
+    std::array<Rgb, 256> colours{};
+    for (std::size_t level = 0; level < colours.size(); ++level) {
+        colours[level] = level_colour(look, static_cast<std::uint8_t>(level));
+    }
+    const int scale = placement.scale;
+    const bool grid = presentation.pixel_grid && scale >= smallest_grid_scale;
+    const auto put = [](std::uint8_t* pixel, Rgb colour) {
+        pixel[0] = colour.red;
+        pixel[1] = colour.green;
+        pixel[2] = colour.blue;
+        pixel[3] = 255;
+    };
+    for (int row = 0; row < height; ++row) {
+        std::uint8_t* out = rgba + std::size_t(row) * std::size_t(width) * bytes_per_pixel;
+        const int from_top = row - placement.top;
+        const int y = from_top >= 0 ? from_top / scale : -1;
+        if (y < 0 || y >= display.height) {
+            for (int column = 0; column < width; ++column) {
+                put(out + std::size_t(column) * bytes_per_pixel, look.margin);
+            }
+            continue;
+        }
+        const bool grid_row = grid && from_top % scale == scale - 1;
+        const std::uint8_t* source = levels + std::size_t(y) * std::size_t(display.width);
+        for (int column = 0; column < width; ++column) {
+            const int from_left = column - placement.left;
+            const int x = from_left >= 0 ? from_left / scale : -1;
+            Rgb colour = look.margin;
+            if (x >= 0 && x < display.width) {
+                colour = grid_row || (grid && from_left % scale == scale - 1) ? look.grid
+                                                                              : colours[source[x]];
+            }
+            put(out + std::size_t(column) * bytes_per_pixel, colour);
+        }
+    }
+}

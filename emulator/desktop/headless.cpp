@@ -1,0 +1,60 @@
+#include "emulator/desktop/headless.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "emulator/desktop/gif_recording.h"
+#include "emulator/desktop/picture_file.h"
+
+namespace emulator {
+
+namespace {
+
+// Reads until the buffer is full or the input ends; the count read.
+std::size_t read_full_pass(int descriptor, unsigned char* buffer, bool& ended) {
+    std::size_t filled = 0;
+    while (!ended && filled < ConsoleInput::bytes_per_pass) {
+        const ssize_t count =
+            read(descriptor, buffer + filled, ConsoleInput::bytes_per_pass - filled);
+        if (count > 0) {
+            filled += static_cast<std::size_t>(count);
+        } else if (count == 0 || errno != EINTR) {
+            ended = true;
+        }
+    }
+    return filled;
+}
+
+}  // namespace
+
+int run_headless(Session& session, const RunSettings& settings) {
+    unsigned char bytes[ConsoleInput::bytes_per_pass];
+    bool input_ended = settings.input_descriptor < 0;
+    for (std::int64_t now_ms = 0;; now_ms += pass_ms) {
+        if (!input_ended) {
+            const std::size_t count = read_full_pass(settings.input_descriptor, bytes, input_ended);
+            session.handle_bytes(bytes, count);
+        }
+        if (EndingOnSignal::requested() != 0) {
+            return 0;
+        }
+        if (!session.refresh_if_due(now_ms)) {
+            continue;
+        }
+        std::string reason;
+        if ((!settings.save_every.empty() &&
+             !save_refresh(session, settings.save_every, reason, settings.saved_look)) ||
+            (settings.recording != nullptr &&
+             !settings.recording->add(session.bits(), now_ms, reason))) {
+            std::fprintf(stderr, "%s: %s\n", settings.program.c_str(), reason.c_str());
+            return 1;
+        }
+        if (session.tick() >= settings.ticks) {
+            return 0;
+        }
+    }
+}
+
+}  // namespace emulator

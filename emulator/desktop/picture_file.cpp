@@ -1,0 +1,59 @@
+#include "emulator/desktop/picture_file.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "emulator/pictures/image_file.h"
+#include "emulator/pictures/picture_file_rules.h"
+
+bool write_display_picture(const std::string& path, const std::uint8_t* bits,
+                           emulator::DisplaySize size, const Presentation* presentation,
+                           std::string& reason) {
+    if (presentation == nullptr || !emulator::has_png_extension(path)) {
+        return write_bit_picture(path, bits, size.width, size.height, reason);
+    }
+    const int scale = presentation->scale;
+    RgbaImage image(size.width * scale, size.height * scale, 0x000000ffu);
+    std::vector<std::uint8_t> levels(std::size_t(size.width) * std::size_t(size.height));
+    expand_bits_to_levels(bits, levels.data(), levels.size());
+    Placement placement;
+    placement.scale = scale;
+    compose_window(levels.data(), size, *presentation, placement, image.width, image.height,
+                   image.pixels.data());
+    return write_png(path, image, reason);
+}
+
+std::string screenshot_name(const std::string& program, std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string stem = program + "-" + stamp;
+    std::string name = stem + ".png";
+    struct stat status {};
+    for (int number = 2; stat(name.c_str(), &status) == 0; ++number) {
+        name = stem + "-" + std::to_string(number) + ".png";
+    }
+    return name;
+}
+
+bool write_screenshot(const std::string& program, const std::uint8_t* bits,
+                      emulator::DisplaySize size, const Presentation* presentation,
+                      std::string& path, std::string& reason) {
+    path = screenshot_name(program, std::time(nullptr));
+    return write_display_picture(path, bits, size, presentation, reason);
+}
+
+namespace emulator {
+
+bool save_refresh(const Session& session, const std::string& folder, std::string& reason,
+                  const Presentation* presentation) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/tick-%06d.png", static_cast<int>(session.tick()));
+    return write_display_picture(folder + name, session.bits(), session.size(), presentation,
+                                 reason);
+}
+
+}  // namespace emulator

@@ -1,0 +1,79 @@
+#include "emulator/desktop/window_system.h"
+
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+char program_name[128] = "emulator";
+volatile std::sig_atomic_t ending = 0;
+
+extern "C" int on_lost_window_system(Display*) {
+    // exit() runs the static destructors, and a window library that talks to the server from
+    // one of them lands here again: the second time, leave at once.
+    if (ending != 0) {
+        _exit(1);
+    }
+    ending = 1;
+    std::fprintf(stderr, "%s: lost the connection to the X display\n", program_name);
+    std::exit(1);
+}
+
+}  // namespace
+
+bool WindowSystemProbe::connect(std::string& reason) {
+    close();
+    display_ = XOpenDisplay(nullptr);
+    if (display_ == nullptr) {
+        const char* name = std::getenv("DISPLAY");
+        reason = name == nullptr || *name == '\0'
+                     ? std::string("no X display (DISPLAY is not set)")
+                     : "the X display \"" + std::string(name) + "\" cannot be reached";
+        return false;
+    }
+    return true;
+}
+
+void WindowSystemProbe::close() {
+    if (display_ != nullptr) {
+        XCloseDisplay(display_);
+        display_ = nullptr;
+    }
+}
+
+void end_in_one_line_when_the_window_system_is_lost(const std::string& program) {
+    std::snprintf(program_name, sizeof program_name, "%s", program.c_str());
+    XSetIOErrorHandler(on_lost_window_system);
+}
+
+ExposureWatch::~ExposureWatch() {
+    if (display_ != nullptr) {
+        XCloseDisplay(display_);
+    }
+}
+
+bool ExposureWatch::watch(unsigned long window) {
+    display_ = XOpenDisplay(nullptr);
+    if (display_ == nullptr) {
+        return false;
+    }
+    // Each client has an event mask of its own on a window, so this leaves the window
+    // library's selection alone.
+    XSelectInput(display_, window, ExposureMask);
+    XFlush(display_);
+    return true;
+}
+
+bool ExposureWatch::exposed() {
+    bool any = false;
+    while (display_ != nullptr && XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        any = any || event.type == Expose;
+    }
+    return any;
+}
