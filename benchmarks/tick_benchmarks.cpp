@@ -33,7 +33,7 @@ void BM_tick_whole(benchmark::State& state) {
     std::vector<std::uint8_t>& rgba = rgba_array();
     for (auto _ : state) {
         draw_tick_picture(renderer, inverted_mode, full_command_line().c_str());
-        expand_bits_to_rgba(bench_buffer(), rgba.data(), bench_pixel_count);
+        emulator::expand_bits_to_rgba(bench_buffer(), rgba.data(), bench_pixel_count);
         benchmark::DoNotOptimize(rgba.data());
         benchmark::ClobberMemory();
     }
@@ -76,7 +76,7 @@ void BM_tick_presentation(benchmark::State& state) {
     draw_tick_picture(renderer, false, full_command_line().c_str());
     std::vector<std::uint8_t>& rgba = rgba_array();
     for (auto _ : state) {
-        expand_bits_to_rgba(bench_buffer(), rgba.data(), bench_pixel_count);
+        emulator::expand_bits_to_rgba(bench_buffer(), rgba.data(), bench_pixel_count);
         benchmark::DoNotOptimize(rgba.data());
         benchmark::ClobberMemory();
     }

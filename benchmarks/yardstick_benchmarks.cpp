@@ -58,7 +58,7 @@ void BM_presentation(benchmark::State& state) {
     }
     std::vector<std::uint8_t> rgba(rgba_size, 0);
     for (auto _ : state) {
-        expand_bits_to_rgba(bits.data(), rgba.data(), bench_pixel_count);
+        emulator::expand_bits_to_rgba(bits.data(), rgba.data(), bench_pixel_count);
         benchmark::DoNotOptimize(rgba.data());
         benchmark::ClobberMemory();
     }

@@ -113,9 +113,9 @@ struct Model {
     std::abort();
 }
 
-void check_line(const CommandLine& line, const Model& model, std::size_t index) {
+void check_line(const emulator::CommandLine& line, const Model& model, std::size_t index) {
     const int length = line.length();
-    if (length < 0 || length > CommandLine::max_length) {
+    if (length < 0 || length > emulator::CommandLine::max_length) {
         fail("the length left 0 to 255", index);
     }
     if (static_cast<std::size_t>(length) != model.line.size()) {
@@ -177,8 +177,8 @@ constexpr std::size_t poll_limit = 16384;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Model model;
     PrintedLines capture;
-    CommandLine printing(capture.file());
-    CommandLine silent(nullptr);
+    emulator::CommandLine printing(capture.file());
+    emulator::CommandLine silent(nullptr);
     for (std::size_t i = 0; i < size; ++i) {
         const bool expected_end = model.apply(data[i]);
         if (printing.apply(data[i]) != expected_end || silent.apply(data[i]) != expected_end) {
@@ -197,13 +197,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t polled = size < poll_limit ? size : poll_limit;
     Model poll_model;
     PrintedLines poll_capture;
-    CommandLine line(poll_capture.file());
+    emulator::CommandLine line(poll_capture.file());
     Pipe pipe;
     pipe.write_all(data, polled);
-    ConsoleInput input(pipe.read_end());
+    emulator::ConsoleInput input(pipe.read_end());
     for (std::size_t taken = 0; taken < polled;) {
         const std::size_t count = input.poll(line, 0);
-        if (input.ended() || count == 0 || count > ConsoleInput::bytes_per_pass) {
+        if (input.ended() || count == 0 || count > emulator::ConsoleInput::bytes_per_pass) {
             fail("a pass took no bytes, or too many, while bytes were waiting", taken);
         }
         for (std::size_t i = taken; i < taken + count; ++i) {

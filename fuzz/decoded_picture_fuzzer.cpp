@@ -74,9 +74,11 @@ void check_header(const std::uint8_t* data, std::uint32_t width, std::uint32_t h
     int read_width = 0;
     int read_height = 0;
     std::string reason;
-    const bool taken = read_png_size(reinterpret_cast<const std::uint8_t*>(png.data()), png.size(),
-                                     largest_png_side, read_width, read_height, reason);
-    const bool within_limits = within(width, largest_png_side) && within(height, largest_png_side);
+    const bool taken =
+        emulator::read_png_size(reinterpret_cast<const std::uint8_t*>(png.data()), png.size(),
+                                emulator::largest_png_side, read_width, read_height, reason);
+    const bool within_limits =
+        within(width, emulator::largest_png_side) && within(height, emulator::largest_png_side);
     if (taken ? !within_limits || !whole : within_limits && whole) {
         fail("a PNG taken or refused against its size and its pixel data");
     }
@@ -93,11 +95,12 @@ void check_header(const std::uint8_t* data, std::uint32_t width, std::uint32_t h
 
 void check_golden_picture(std::uint32_t width, std::uint32_t height, const std::uint8_t* rgba,
                           std::size_t rgba_bytes) {
-    BitPicture picture;
+    emulator::BitPicture picture;
     std::string reason;
-    const bool fits = within(width, largest_png_side) && within(height, largest_png_side) &&
+    const bool fits = within(width, emulator::largest_png_side) &&
+                      within(height, emulator::largest_png_side) &&
                       rgba_bytes / 4 >= std::size_t(width) * height;
-    if (!bit_picture_from_rgba(width, height, rgba, rgba_bytes, picture, reason)) {
+    if (!emulator::bit_picture_from_rgba(width, height, rgba, rgba_bytes, picture, reason)) {
         if (fits) {
             fail("a decoded picture within the limits refused");
         }

@@ -23,7 +23,7 @@ namespace {
     std::abort();
 }
 
-std::uint32_t pixel_at(const RgbaImage& image, int x, int y) {
+std::uint32_t pixel_at(const emulator::RgbaImage& image, int x, int y) {
     const std::uint8_t* p =
         &image.pixels[(std::size_t(y) * std::size_t(image.width) + std::size_t(x)) * 4];
     return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
@@ -31,7 +31,8 @@ std::uint32_t pixel_at(const RgbaImage& image, int x, int y) {
 
 // The end of the golden's pixels in the "P4\nW H\n" form, or 0 when the header has another
 // form: the run's bits then stay dark.
-std::size_t end_of_pixels(const std::uint8_t* data, std::size_t size, const BitPicture& golden) {
+std::size_t end_of_pixels(const std::uint8_t* data, std::size_t size,
+                          const emulator::BitPicture& golden) {
     const std::string plain =
         "P4\n" + std::to_string(golden.width) + " " + std::to_string(golden.height) + "\n";
     if (size < plain.size() ||
@@ -44,15 +45,15 @@ std::size_t end_of_pixels(const std::uint8_t* data, std::size_t size, const BitP
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    BitPicture golden;
+    emulator::BitPicture golden;
     std::string reason;
-    if (!parse_pbm(data, size, golden, reason)) {
+    if (!emulator::parse_pbm(data, size, golden, reason)) {
         if (reason.empty() || reason.find('\n') != std::string::npos) {
             fail("a refusal without a one-line reason");
         }
         return 0;
     }
-    BitPicture actual;
+    emulator::BitPicture actual;
     actual.width = golden.width;
     actual.height = golden.height;
     actual.bits.assign(golden.bits.size(), 0);
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    const PictureDifference difference = compare_pictures(actual, golden);
+    const emulator::PictureDifference difference = emulator::compare_pictures(actual, golden);
     long count = 0;
     int left = golden.width;
     int top = golden.height;
@@ -87,12 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       difference.top != top || difference.bottom != bottom)) {
         fail("the box of differing pixels is not the smallest one");
     }
-    const std::string report = describe_difference(difference, "golden.pbm");
+    const std::string report = emulator::describe_difference(difference, "golden.pbm");
     if (report.find('\n') != std::string::npos) {
         fail("a report that is not one line");
     }
 
-    const RgbaImage image = difference_picture(actual, golden);
+    const emulator::RgbaImage image = emulator::difference_picture(actual, golden);
     if (image.width != golden.width || image.height != golden.height ||
         image.pixels.size() != std::size_t(golden.width) * std::size_t(golden.height) * 4) {
         fail("a difference picture of another size");

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.dither = static_cast<Dither>((data[0] >> 6) % 3);
     options.invert = data[0] == 0xff;
 
-    RgbaImage image(0, 0, 0);
+    emulator::RgbaImage image(0, 0, 0);
     std::string reason;
     if (!decode_image(data + 1, size - 1, image, reason)) {
         if (reason.empty() || reason.find('\n') != std::string::npos) {

@@ -22,16 +22,16 @@ namespace {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    BitPicture picture;
+    emulator::BitPicture picture;
     std::string reason;
-    if (!parse_pbm(data, size, picture, reason)) {
+    if (!emulator::parse_pbm(data, size, picture, reason)) {
         if (reason.empty() || reason.find('\n') != std::string::npos) {
             fail("a refusal without a one-line reason");
         }
         return 0;
     }
-    if (picture.width < 1 || picture.height < 1 || picture.width > largest_pbm_side ||
-        picture.height > largest_pbm_side) {
+    if (picture.width < 1 || picture.height < 1 || picture.width > emulator::largest_pbm_side ||
+        picture.height > emulator::largest_pbm_side) {
         fail("a size outside 1 to 16384 was taken");
     }
     const std::size_t row_bytes = (std::size_t(picture.width) + 7) / 8;

@@ -40,8 +40,8 @@ double clamp01(double value) {
 
 // A sphere lit from the upper left, with a soft shadow on a floor that darkens towards the
 // top-left corner: smooth greys everywhere, from black to white.
-RgbaImage grey_picture() {
-    RgbaImage image(picture_width, picture_height, 0x000000ffu);
+emulator::RgbaImage grey_picture() {
+    emulator::RgbaImage image(picture_width, picture_height, 0x000000ffu);
     const double cx = 92;
     const double cy = 70;
     const double radius = 52;
@@ -77,7 +77,8 @@ struct Panel {
     int top;
 };
 
-void draw_grey_panel(RgbaImage& sheet, const RgbaImage& picture, int left, int top) {
+void draw_grey_panel(emulator::RgbaImage& sheet, const emulator::RgbaImage& picture, int left,
+                     int top) {
     for (int y = 0; y < panel_height; ++y) {
         for (int x = 0; x < panel_width; ++x) {
             const std::uint8_t* p =
@@ -91,7 +92,7 @@ void draw_grey_panel(RgbaImage& sheet, const RgbaImage& picture, int left, int t
     }
 }
 
-void draw_one_bit_panel(RgbaImage& sheet, const OneBitImage& image, int left, int top) {
+void draw_one_bit_panel(emulator::RgbaImage& sheet, const OneBitImage& image, int left, int top) {
     for (int y = 0; y < panel_height; ++y) {
         for (int x = 0; x < panel_width; ++x) {
             sheet.set(left + x, top + y,
@@ -113,14 +114,14 @@ int main(int argc, char** argv) {
                               : "one SHEET.png and at most one GREY.png may be given");
         return 2;
     }
-    const RgbaImage picture = grey_picture();
+    const emulator::RgbaImage picture = grey_picture();
     const Panel panels[] = {
         {"grey original", margin, margin},
         {"--threshold 128", 2 * margin + panel_width, margin},
         {"--dither floyd-steinberg", margin, 2 * margin + label_height + panel_height},
         {"--dither ordered", 2 * margin + panel_width, 2 * margin + label_height + panel_height},
     };
-    RgbaImage sheet(sheet_width, sheet_height, sheet_colour);
+    emulator::RgbaImage sheet(sheet_width, sheet_height, sheet_colour);
     std::vector<std::uint8_t> labels((std::size_t(sheet_width) * sheet_height + 7) / 8, 0);
     LowLevelRenderer renderer(labels.data(), sheet_width, sheet_height);
     renderer.set_font(&font_BMplain);
@@ -144,7 +145,8 @@ int main(int argc, char** argv) {
         }
     }
     std::string reason;
-    if (!write_png(argv[1], sheet, reason) || (argc == 3 && !write_png(argv[2], picture, reason))) {
+    if (!emulator::write_png(argv[1], sheet, reason) ||
+        (argc == 3 && !emulator::write_png(argv[2], picture, reason))) {
         std::fprintf(stderr, "dither-sheet: %s\n", reason.c_str());
         return 1;
     }

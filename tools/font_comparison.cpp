@@ -36,9 +36,9 @@ int main(int argc, char** argv) {
         {FONT_COMPARISON_NAME(IMPORTED_FONT), &IMPORTED_FONT},
         {"font_BMplain", &font_BMplain},
     };
-    const RgbaImage image = font_sheet_picture(fonts, 2, 2);
+    const emulator::RgbaImage image = font_sheet_picture(fonts, 2, 2);
     std::string reason;
-    if (!write_png(argv[1], image, reason)) {
+    if (!emulator::write_png(argv[1], image, reason)) {
         std::fprintf(stderr, "font-comparison: %s\n", reason.c_str());
         return 1;
     }

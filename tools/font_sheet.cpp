@@ -29,9 +29,9 @@ int main(int argc, char** argv) {
                      usage);
         return 2;
     }
-    const RgbaImage image = font_sheet_picture(builtin_fonts, int(builtin_font_count), 2);
+    const emulator::RgbaImage image = font_sheet_picture(builtin_fonts, int(builtin_font_count), 2);
     std::string reason;
-    if (!write_png(argv[1], image, reason)) {
+    if (!emulator::write_png(argv[1], image, reason)) {
         std::fprintf(stderr, "font-sheet: %s\n", reason.c_str());
         return 1;
     }

@@ -58,7 +58,7 @@ struct Layer {
     bool lit(int x, int y) const { return renderer.get_pixel(x, y); }
 };
 
-void fill(RgbaImage& image, int x, int y, int w, int h, std::uint32_t colour) {
+void fill(emulator::RgbaImage& image, int x, int y, int w, int h, std::uint32_t colour) {
     for (int row = y; row < y + h; ++row) {
         for (int column = x; column < x + w; ++column) {
             image.set(column, row, colour);
@@ -68,8 +68,8 @@ void fill(RgbaImage& image, int x, int y, int w, int h, std::uint32_t colour) {
 
 const char hex_digits[] = "0123456789ABCDEF";
 
-void draw_section(const BuiltinFont& font, int left, int top, RgbaImage& image, Layer& glyphs,
-                  Layer& labels, Layer& headers) {
+void draw_section(const BuiltinFont& font, int left, int top, emulator::RgbaImage& image,
+                  Layer& glyphs, Layer& labels, Layer& headers) {
     // The name in a face with a lower case of its own, so it reads as it is spelt in code.
     labels.renderer.set_font(&font_BMplain);
     labels.renderer.draw_string_scaled(left, top, font.name, 2, 0);
@@ -106,11 +106,11 @@ void draw_section(const BuiltinFont& font, int left, int top, RgbaImage& image, 
 
 }  // namespace
 
-RgbaImage font_sheet_picture(const BuiltinFont* fonts, int count, int columns) {
+emulator::RgbaImage font_sheet_picture(const BuiltinFont* fonts, int count, int columns) {
     const int rows = (count + columns - 1) / columns;
     const int sheet_width = 2 * margin + columns * section_width + (columns - 1) * gap;
     const int sheet_height = 2 * margin + rows * section_height + (rows - 1) * gap;
-    RgbaImage image(sheet_width, sheet_height, sheet_colour);
+    emulator::RgbaImage image(sheet_width, sheet_height, sheet_colour);
     Layer glyphs(sheet_width, sheet_height);
     Layer labels(sheet_width, sheet_height);
     Layer headers(sheet_width, sheet_height);

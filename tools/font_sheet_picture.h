@@ -6,6 +6,6 @@
 #include "renderer/font_registry.h"
 
 // count fonts in sections of columns side by side, row after row.
-RgbaImage font_sheet_picture(const BuiltinFont* fonts, int count, int columns);
+emulator::RgbaImage font_sheet_picture(const BuiltinFont* fonts, int count, int columns);
 
 #endif  // TOOLS_FONT_SHEET_PICTURE_H

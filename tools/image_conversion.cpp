@@ -34,7 +34,7 @@ constexpr int bayer[bayer_side][bayer_side] = {
     {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21},
 };
 
-const std::uint8_t* pixel_at(const RgbaImage& image, int x, int y) {
+const std::uint8_t* pixel_at(const emulator::RgbaImage& image, int x, int y) {
     return &image.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
                           static_cast<std::size_t>(x)) *
                          4];
@@ -47,7 +47,8 @@ void set_bit(OneBitImage& image, int x, int y) {
 }
 
 // Which pixels the threshold or the dither lights, before transparency and inversion.
-std::vector<bool> lit_by_luminance(const RgbaImage& image, const ConversionOptions& options) {
+std::vector<bool> lit_by_luminance(const emulator::RgbaImage& image,
+                                   const ConversionOptions& options) {
     const std::size_t count = static_cast<std::size_t>(image.width) * image.height;
     std::vector<int> grey(count);
     for (int y = 0; y < image.height; ++y) {
@@ -197,7 +198,7 @@ std::string bytes_source(const OneBitImage& image, const std::string& name) {
 
 }  // namespace
 
-bool decode_image(const std::uint8_t* data, std::size_t size, RgbaImage& image,
+bool decode_image(const std::uint8_t* data, std::size_t size, emulator::RgbaImage& image,
                   std::string& reason) {
     if (size == 0) {
         reason = "the file is empty";
@@ -209,7 +210,7 @@ bool decode_image(const std::uint8_t* data, std::size_t size, RgbaImage& image,
     }
     // The size the header declares first: SFML makes room for the whole picture as soon as it
     // has read it.
-    if (!check_declared_image_size(data, size, image_side_limit, reason)) {
+    if (!emulator::check_declared_image_size(data, size, image_side_limit, reason)) {
         return false;
     }
     sf::Image decoded;
@@ -247,7 +248,7 @@ int luminance(int red, int green, int blue) {
     return (299 * red + 587 * green + 114 * blue + 500) / 1000;
 }
 
-OneBitImage convert_to_one_bit(const RgbaImage& image, const ConversionOptions& options) {
+OneBitImage convert_to_one_bit(const emulator::RgbaImage& image, const ConversionOptions& options) {
     OneBitImage result;
     result.width = image.width;
     result.height = image.height;
@@ -298,8 +299,8 @@ std::string bitmap_source(const OneBitImage& image, const std::string& name,
     return text + (as_picture ? picture_source(image, name) : bytes_source(image, name));
 }
 
-RgbaImage preview_image(const OneBitImage& image, int scale) {
-    RgbaImage preview(image.width * scale, image.height * scale, 0x000000ffu);
+emulator::RgbaImage preview_image(const OneBitImage& image, int scale) {
+    emulator::RgbaImage preview(image.width * scale, image.height * scale, 0x000000ffu);
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
             if (!image.lit(x, y)) {

@@ -45,7 +45,7 @@ struct OneBitImage {
 // Decodes a PNG, BMP, GIF, JPEG (or another format SFML reads) held in memory. Returns false
 // with a one-line reason when the bytes are not such a picture or it is larger than
 // image_side_limit on a side.
-bool decode_image(const std::uint8_t* data, std::size_t size, RgbaImage& image,
+bool decode_image(const std::uint8_t* data, std::size_t size, emulator::RgbaImage& image,
                   std::string& reason);
 
 // Luminance 0 to 255 of an RGB colour (ITU-R BT.601 weights, rounded).
@@ -53,7 +53,7 @@ int luminance(int red, int green, int blue);
 
 // One bit per pixel: a pixel whose alpha is below half is dark; the others are lit or dark by
 // the threshold or the dither on their luminance, then swapped by `invert`.
-OneBitImage convert_to_one_bit(const RgbaImage& image, const ConversionOptions& options);
+OneBitImage convert_to_one_bit(const emulator::RgbaImage& image, const ConversionOptions& options);
 
 // Whether `name` can name a C++ variable: letters, digits and '_', not starting with a digit,
 // not a keyword.
@@ -66,7 +66,7 @@ std::string bitmap_source(const OneBitImage& image, const std::string& name,
 
 // The one-bit picture as the display shows it (lit white, dark black), every pixel a
 // scale x scale block.
-RgbaImage preview_image(const OneBitImage& image, int scale);
+emulator::RgbaImage preview_image(const OneBitImage& image, int scale);
 
 // The block size of the preview: the largest of 1 to 8 that keeps both sides within 1024.
 int preview_scale(const OneBitImage& image);

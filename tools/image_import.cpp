@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
     if (!read_file(options.input, bytes, reason)) {
         return refuse(reason);
     }
-    RgbaImage picture(0, 0, 0);
+    emulator::RgbaImage picture(0, 0, 0);
     if (!decode_image(bytes.data(), bytes.size(), picture, reason)) {
         return refuse("\"" + options.input + "\": " + reason);
     }
@@ -243,8 +243,8 @@ int main(int argc, char** argv) {
         options.preview.empty() ? "" : options.preview + suffix + ".png";
     bool written = write_text(source_partial, source, reason);
     if (written && !preview_partial.empty()) {
-        written =
-            write_png(preview_partial, preview_image(one_bit, preview_scale(one_bit)), reason);
+        written = emulator::write_png(preview_partial,
+                                      preview_image(one_bit, preview_scale(one_bit)), reason);
     }
     if (written && !preview_partial.empty() &&
         std::rename(preview_partial.c_str(), options.preview.c_str()) != 0) {

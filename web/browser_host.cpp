@@ -33,8 +33,8 @@ struct BrowserPage {
 
     void present() {
         const emulator::DisplaySize size = session.size();
-        expand_bits_to_rgba(session.bits(), rgba.data(),
-                            std::size_t(size.width) * std::size_t(size.height));
+        emulator::expand_bits_to_rgba(session.bits(), rgba.data(),
+                                      std::size_t(size.width) * std::size_t(size.height));
     }
 };
 

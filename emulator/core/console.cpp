@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace emulator {
+
 namespace {
 
 bool is_parameter(unsigned char byte) {
@@ -172,3 +174,5 @@ std::size_t ConsoleInput::poll(CommandLine& line, long wait_microseconds) {
     }
     return count;
 }
+
+}  // namespace emulator

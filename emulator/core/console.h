@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdio>
 
+namespace emulator {
+
 // Recognises, one byte at a time, the escape sequences a terminal sends for the keys that have
 // no character (arrows, Home, End, Page Up, function keys, Delete), so that a sequence is
 // dropped whole even when its bytes arrive in separate reads. The forms:
@@ -101,5 +103,7 @@ class ConsoleInput {
     int descriptor_;
     bool ended_ = false;
 };
+
+}  // namespace emulator
 
 #endif  // EMULATOR_CONSOLE_H

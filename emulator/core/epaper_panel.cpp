@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace emulator {
+
 namespace {
 
 bool bit_at(const std::uint8_t* bits, std::size_t i) {
@@ -77,3 +79,5 @@ void EpaperPanel::levels_at(std::int64_t now_ms, std::uint8_t* levels) const {
 bool EpaperPanel::animating(std::int64_t now_ms) const {
     return last_full_ && now_ms - start_ms_ < settings_.flash_ms;
 }
+
+}  // namespace emulator

@@ -11,6 +11,8 @@
 
 #include "emulator/emulator.h"
 
+namespace emulator {
+
 struct EpaperSettings {
     std::int32_t flash_ms = 400;       // the whole flash of a full refresh, in three equal steps
     std::int32_t full_every = 10;      // after this many partial refreshes the next one is full
@@ -47,5 +49,7 @@ class EpaperPanel {
     bool last_full_ = false;
     bool shown_any_ = false;
 };
+
+}  // namespace emulator
 
 #endif  // EMULATOR_EPAPER_PANEL_H

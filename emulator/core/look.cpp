@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+namespace emulator {
+
 namespace {
 
 // A reflective panel: lit bits are ink, clear bits the paper, so a picture drawn white on
@@ -54,3 +56,5 @@ Rgb level_colour(const Look& look, std::uint8_t level) {
     return Rgb{mix(look.dark.red, look.lit.red), mix(look.dark.green, look.lit.green),
                mix(look.dark.blue, look.lit.blue)};
 }
+
+}  // namespace emulator

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace emulator {
+
 struct Rgb {
     std::uint8_t red;
     std::uint8_t green;
@@ -39,5 +41,7 @@ std::string look_names();
 // The colour between dark (level 0) and lit (level 255): an e-paper pixel on its way, or a
 // ghost of the previous picture.
 Rgb level_colour(const Look& look, std::uint8_t level);
+
+}  // namespace emulator
 
 #endif  // EMULATOR_LOOK_H

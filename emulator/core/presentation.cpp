@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+namespace emulator {
+
 namespace {
 
 constexpr std::size_t bytes_per_pixel = 4;
@@ -116,3 +118,5 @@ void compose_window(const std::uint8_t* levels, emulator::DisplaySize display,
         }
     }
 }
+
+}  // namespace emulator

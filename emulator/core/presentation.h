@@ -9,6 +9,8 @@
 #include "emulator/core/look.h"
 #include "emulator/emulator.h"
 
+namespace emulator {
+
 // How the window shows the display: a small value handed to the window, so that the way the
 // picture looks is data rather than branches in the loop.
 struct Presentation {
@@ -51,5 +53,7 @@ bool window_to_display(const Placement& placement, emulator::DisplaySize display
 void compose_window(const std::uint8_t* levels, emulator::DisplaySize display,
                     const Presentation& presentation, const Placement& placement, int width,
                     int height, std::uint8_t* rgba);
+
+}  // namespace emulator
 
 #endif  // EMULATOR_PRESENTATION_H

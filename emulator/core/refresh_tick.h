@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace emulator {
+
 class RefreshTicker {
   public:
     static constexpr std::int32_t default_period_ms = 500;
@@ -41,5 +43,7 @@ class RefreshTicker {
     std::int32_t period_ms_ = default_period_ms;
     std::int32_t tick_ = 0;
 };
+
+}  // namespace emulator
 
 #endif  // EMULATOR_REFRESH_TICK_H

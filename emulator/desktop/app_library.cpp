@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+namespace emulator {
+
 namespace {
 
 bool copy_file(int from, int to) {
@@ -150,3 +152,5 @@ bool AppFileWatcher::new_version_due(std::int64_t now_ms) {
     offered_ = current;
     return true;
 }
+
+}  // namespace emulator

@@ -10,6 +10,8 @@
 
 #include "emulator/emulator.h"
 
+namespace emulator {
+
 // One version of the library, loaded from a private copy of the file (so that a build writing
 // the file in place cannot change the code under the running app), and the app it created.
 class AppLibrary {
@@ -66,5 +68,7 @@ class AppFileWatcher {
     FileVersion seen_;
     std::int64_t next_look_ms_;
 };
+
+}  // namespace emulator
 
 #endif  // EMULATOR_APP_LIBRARY_H

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace emulator {
+
 namespace {
 
 // The four colours a frame can hold, in palette order.
@@ -174,3 +176,5 @@ bool GifRecording::finish(std::int64_t last_delay_ms, std::string& reason) {
     }
     return true;
 }
+
+}  // namespace emulator

@@ -11,6 +11,8 @@
 #include "emulator/core/presentation.h"
 #include "emulator/emulator.h"
 
+namespace emulator {
+
 class GifRecording {
   public:
     // The frames show the display at the presentation's scale and look (and grid). Nothing is
@@ -47,5 +49,7 @@ class GifRecording {
     bool holding_ = false;
     bool failed_ = false;
 };
+
+}  // namespace emulator
 
 #endif  // EMULATOR_GIF_RECORDING_H

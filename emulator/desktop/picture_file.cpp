@@ -8,6 +8,8 @@
 #include "emulator/pictures/image_file.h"
 #include "emulator/pictures/picture_file_rules.h"
 
+namespace emulator {
+
 bool write_display_picture(const std::string& path, const std::uint8_t* bits,
                            emulator::DisplaySize size, const Presentation* presentation,
                            std::string& reason) {
@@ -45,8 +47,6 @@ bool write_screenshot(const std::string& program, const std::uint8_t* bits,
     path = screenshot_name(program, std::time(nullptr));
     return write_display_picture(path, bits, size, presentation, reason);
 }
-
-namespace emulator {
 
 bool save_refresh(const Session& session, const std::string& folder, std::string& reason,
                   const Presentation* presentation) {

@@ -12,6 +12,8 @@
 #include "emulator/core/presentation.h"
 #include "emulator/emulator.h"
 
+namespace emulator {
+
 // As write_bit_picture, except that a PNG is drawn with the presentation when one is given.
 bool write_display_picture(const std::string& path, const std::uint8_t* bits,
                            emulator::DisplaySize size, const Presentation* presentation,
@@ -26,8 +28,6 @@ std::string screenshot_name(const std::string& program, std::time_t when);
 bool write_screenshot(const std::string& program, const std::uint8_t* bits,
                       emulator::DisplaySize size, const Presentation* presentation,
                       std::string& path, std::string& reason);
-
-namespace emulator {
 
 // --save-every: DIR/tick-000001.png after the first refresh and so on, drawn with the
 // presentation when one is given (--save-look). False with a one-line reason when the file

@@ -9,10 +9,10 @@
 #include "emulator/core/epaper_panel.h"
 #include "emulator/core/presentation.h"
 
+namespace emulator {
+
 class AppLibrary;
 class GifRecording;
-
-namespace emulator {
 
 // What a run needs besides the session: where input comes from, when to stop, what to write
 // on the way, and the library to reload (--app).

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+namespace emulator {
+
 void open_closed_standard_descriptors() {
     for (int descriptor = 0; descriptor <= 2; ++descriptor) {
         if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) {
@@ -18,3 +20,5 @@ void open_closed_standard_descriptors() {
         }
     }
 }
+
+}  // namespace emulator

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <iterator>
 
+namespace emulator {
+
 namespace {
 
 // Shared with the signal handlers, which may run between any two statements of the program;
@@ -177,3 +179,5 @@ void TerminalCharacterMode::restore() {
     remove_handlers();
     in_charge_ = false;
 }
+
+}  // namespace emulator

@@ -6,6 +6,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+namespace emulator {
+
 // While a guard is alive the terminal on its descriptor has ICANON and ECHO cleared and every
 // other setting as it was. The saved settings are put back by restore(), by the destructor, by
 // exit(), and by handlers for the signals that end the process (hang-up, interrupt, quit,
@@ -37,5 +39,7 @@ class TerminalCharacterMode {
   private:
     bool in_charge_ = false;
 };
+
+}  // namespace emulator
 
 #endif  // EMULATOR_TERMINAL_H

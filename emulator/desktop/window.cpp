@@ -8,6 +8,8 @@
 
 #include "emulator/desktop/window_system.h"
 
+namespace emulator {
+
 namespace {
 
 constexpr const char* window_title = "0.5Hz Update Emulator";
@@ -249,3 +251,5 @@ void Window::present() {
     parts.window.draw(parts.sprite, sf::RenderStates::Default);
     parts.window.display();
 }
+
+}  // namespace emulator

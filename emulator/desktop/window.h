@@ -12,6 +12,8 @@
 #include "emulator/core/presentation.h"
 #include "emulator/emulator.h"
 
+namespace emulator {
+
 // What the window hands over while its events are handled.
 class WindowInput {
   public:
@@ -56,5 +58,7 @@ class Window {
     struct Parts;
     std::unique_ptr<Parts> parts_;
 };
+
+}  // namespace emulator
 
 #endif  // EMULATOR_WINDOW_H

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace emulator {
+
 namespace {
 
 char program_name[128] = "emulator";
@@ -77,3 +79,5 @@ bool ExposureWatch::exposed() {
     }
     return any;
 }
+
+}  // namespace emulator

@@ -8,6 +8,8 @@
 
 struct _XDisplay;
 
+namespace emulator {
+
 // A connection of our own to the X display named by DISPLAY, held until the window exists: an
 // X server whose last client leaves resets itself, and a window connection made during that
 // reset fails (Xvfb started for one program does this). While the probe is open the window's
@@ -24,15 +26,13 @@ class WindowSystemProbe {
     void close();
 
   private:
-    _XDisplay* display_ = nullptr;
+    ::_XDisplay* display_ = nullptr;
 };
 
 // From now on a lost connection to the X display ends the process with one line on standard
 // error ("PROGRAM: lost the connection to the X display") and exit status 1, instead of Xlib's
 // several lines, and never with an abort.
 void end_in_one_line_when_the_window_system_is_lost(const std::string& program);
-
-#endif  // EMULATOR_WINDOW_SYSTEM_H
 
 // Expose events of a window made by the window library, which itself ignores them: on a
 // connection of our own, so that a window uncovered by another can be drawn again at once.
@@ -49,5 +49,9 @@ class ExposureWatch {
     bool exposed();
 
   private:
-    _XDisplay* display_ = nullptr;
+    ::_XDisplay* display_ = nullptr;
 };
+
+}  // namespace emulator
+
+#endif  // EMULATOR_WINDOW_SYSTEM_H

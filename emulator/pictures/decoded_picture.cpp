@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace emulator {
+
 namespace {
 
 constexpr char png_signature[] = "\x89PNG\r\n\x1a\n";
@@ -169,3 +171,5 @@ bool bit_picture_from_rgba(unsigned width, unsigned height, const std::uint8_t* 
     }
     return true;
 }
+
+}  // namespace emulator

@@ -10,6 +10,8 @@
 
 #include "emulator/pictures/pbm_file.h"
 
+namespace emulator {
+
 // The largest PNG we decode: as wide and as tall as the largest display (SFML decodes to
 // 4 bytes a pixel, so at most 64 MiB), and its file at most this large.
 constexpr int largest_png_side = 4096;
@@ -26,5 +28,7 @@ bool read_png_size(const std::uint8_t* data, std::size_t size, int largest_side,
 // size of 0 or above largest_png_side, or a pixel count the bytes do not hold, is refused.
 bool bit_picture_from_rgba(unsigned width, unsigned height, const std::uint8_t* rgba,
                            std::size_t rgba_bytes, BitPicture& picture, std::string& reason);
+
+}  // namespace emulator
 
 #endif  // EMULATOR_DECODED_PICTURE_H

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace emulator {
+
 namespace {
 
 constexpr std::uint32_t unchanged_lit = 0x505050ffu;
@@ -56,3 +58,5 @@ std::string describe_difference(const PictureDifference& difference, const std::
            std::to_string(difference.right) + " and y " + std::to_string(difference.top) + ".." +
            std::to_string(difference.bottom);
 }
+
+}  // namespace emulator

@@ -8,6 +8,8 @@
 
 #include "emulator/pictures/image_file.h"
 
+namespace emulator {
+
 struct PictureDifference {
     long count = 0;  // pixels that differ
     // Their bounding box, inclusive; meaningful only when count > 0.
@@ -26,5 +28,7 @@ RgbaImage difference_picture(const BitPicture& actual, const BitPicture& golden)
 
 // "12 pixels differ from golden.pbm, within x 10..20 and y 270..277"
 std::string describe_difference(const PictureDifference& difference, const std::string& golden);
+
+}  // namespace emulator
 
 #endif  // EMULATOR_GOLDEN_CHECK_H

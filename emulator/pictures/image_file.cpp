@@ -13,6 +13,8 @@
 #include "emulator/pictures/picture_file_rules.h"
 #include "emulator/pictures/window_library_messages.h"
 
+namespace emulator {
+
 namespace {
 
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
@@ -189,3 +191,5 @@ bool write_bit_picture(const std::string& path, const std::uint8_t* bits, int wi
     }
     return write_png(path, image, reason);
 }
+
+}  // namespace emulator

@@ -11,6 +11,8 @@
 
 #include "emulator/pictures/pbm_file.h"
 
+namespace emulator {
+
 // An RGBA picture, rows top to bottom, 4 bytes a pixel.
 struct RgbaImage {
     int width = 0;
@@ -36,5 +38,7 @@ bool write_pbm(const std::string& path, const std::uint8_t* bits, int width, int
 bool read_bit_picture(const std::string& path, BitPicture& picture, std::string& reason);
 bool write_bit_picture(const std::string& path, const std::uint8_t* bits, int width, int height,
                        std::string& reason);
+
+}  // namespace emulator
 
 #endif  // EMULATOR_IMAGE_FILE_H

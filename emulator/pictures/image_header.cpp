@@ -5,6 +5,8 @@
 
 #include "emulator/pictures/decoded_picture.h"
 
+namespace emulator {
+
 namespace {
 
 bool starts_with(const std::uint8_t* data, std::size_t size, const char* prefix,
@@ -227,3 +229,5 @@ bool check_declared_image_size(const std::uint8_t* data, std::size_t size, int l
     }
     return true;
 }
+
+}  // namespace emulator

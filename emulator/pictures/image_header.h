@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace emulator {
+
 // The most scans a JPEG may hold: a progressive decoder passes over the whole picture once a
 // scan, and an encoder's usual scripts take about ten.
 constexpr std::size_t jpeg_scan_limit = 1000;
@@ -18,5 +20,7 @@ constexpr std::size_t jpeg_scan_limit = 1000;
 // its chunks and its pixel data's length too.
 bool check_declared_image_size(const std::uint8_t* data, std::size_t size, int largest_side,
                                std::string& reason);
+
+}  // namespace emulator
 
 #endif  // EMULATOR_IMAGE_HEADER_H

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace emulator {
+
 namespace {
 
 bool is_pbm_space(std::uint8_t c) {
@@ -77,3 +79,5 @@ bool parse_pbm(const std::uint8_t* data, std::size_t size, BitPicture& picture,
     }
     return true;
 }
+
+}  // namespace emulator

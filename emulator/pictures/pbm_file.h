@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace emulator {
+
 // A one-bit picture in the renderer's format: bit y * width + x, most significant bit first,
 // rows not padded, set = lit.
 struct BitPicture {
@@ -30,5 +32,7 @@ constexpr int largest_pbm_side = 16384;
 // with a one-line reason when the data is no such picture.
 bool parse_pbm(const std::uint8_t* data, std::size_t size, BitPicture& picture,
                std::string& reason);
+
+}  // namespace emulator
 
 #endif  // EMULATOR_PBM_FILE_H

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <streambuf>
 
+namespace emulator {
+
 namespace {
 
 // Gathers the library's characters into lines and hands on each finished one.
@@ -61,3 +63,5 @@ WindowLibraryHushed::WindowLibraryHushed() : previous_(sf::err().rdbuf(nullptr))
 WindowLibraryHushed::~WindowLibraryHushed() {
     sf::err().rdbuf(previous_);
 }
+
+}  // namespace emulator

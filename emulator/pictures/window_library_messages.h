@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace emulator {
+
 // From now on a line of the library's becomes "PROGRAM: window library: LINE".
 void route_window_library_messages(const std::string& program);
 
@@ -24,5 +26,7 @@ class WindowLibraryHushed {
   private:
     std::streambuf* previous_;
 };
+
+}  // namespace emulator
 
 #endif  // EMULATOR_WINDOW_LIBRARY_MESSAGES_H

@@ -28,12 +28,12 @@ TEST(HostAllocation, ATickAllocatesOnlyTheTwoPointLists) {
     static std::uint8_t bits[display_bit_buffer_size];
     std::vector<std::uint8_t> rgba(display_rgba_size);
     LowLevelRenderer renderer(bits, display_width, display_height);
-    const std::string longest_line(CommandLine::max_length, 'x');
+    const std::string longest_line(emulator::CommandLine::max_length, 'x');
     for (const bool inverted_mode : {false, true}) {
         for (const char* command_line : {"", "ls -l", longest_line.c_str()}) {
             CountedAllocations allocations;
             draw_tick_picture(renderer, inverted_mode, command_line);
-            expand_bits_to_rgba(bits, rgba.data(), display_pixel_count);
+            emulator::expand_bits_to_rgba(bits, rgba.data(), display_pixel_count);
             allocations.stop();
             EXPECT_EQ(allocations.sizes(), two_point_lists)
                 << "inverted " << inverted_mode << ", line \"" << command_line << "\"";
@@ -42,7 +42,7 @@ TEST(HostAllocation, ATickAllocatesOnlyTheTwoPointLists) {
 }
 
 TEST(HostAllocation, DecidingAndCountingATickAllocatesNothing) {
-    RefreshTicker ticker;
+    emulator::RefreshTicker ticker;
     CountedAllocations allocations;
     for (int i = 1; i <= 10; ++i) {
         EXPECT_TRUE(ticker.pass(i * 600));
@@ -55,7 +55,7 @@ TEST(HostAllocation, DecidingAndCountingATickAllocatesNothing) {
 TEST(HostAllocation, EveryByteTheCommandLineHandlesAllocatesNothing) {
     std::FILE* output = std::fopen("/dev/null", "w");
     ASSERT_NE(output, nullptr);
-    CommandLine line(output);
+    emulator::CommandLine line(output);
     // The stream sets up its buffer on first use; that is not a cost of handling a byte.
     line.apply('\n');
     CountedAllocations allocations;
@@ -79,8 +79,8 @@ TEST(HostAllocation, PollingTheConsoleAllocatesNothing) {
     int pipe_ends[2];
     ASSERT_EQ(pipe(pipe_ends), 0);
     ASSERT_EQ(write(pipe_ends[1], "ab\n", 3), 3);
-    CommandLine line(nullptr);
-    ConsoleInput console(pipe_ends[0]);
+    emulator::CommandLine line(nullptr);
+    emulator::ConsoleInput console(pipe_ends[0]);
     CountedAllocations allocations;
     console.poll(line, 10000);  // the three bytes waiting
     console.poll(line, 10000);  // nothing waiting: the 10 ms wait runs out

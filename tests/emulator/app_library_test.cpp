@@ -25,7 +25,7 @@ TEST(AppLibrary, LoadsAPrivateCopyThatARewriteOfTheFileCannotReach) {
     const std::string path = folder.file("libscreen.so");
     write_file(path, read_file(RELOAD_APP_FIRST_PATH));
     std::string reason;
-    std::unique_ptr<AppLibrary> first = AppLibrary::load(path, reason);
+    std::unique_ptr<emulator::AppLibrary> first = emulator::AppLibrary::load(path, reason);
     ASSERT_TRUE(first) << reason;
     EXPECT_TRUE(left_half_lit(first->app()));
 
@@ -33,7 +33,7 @@ TEST(AppLibrary, LoadsAPrivateCopyThatARewriteOfTheFileCannotReach) {
     // and a second load gets the new code beside it.
     write_file(path, read_file(RELOAD_APP_SECOND_PATH));
     EXPECT_TRUE(left_half_lit(first->app()));
-    std::unique_ptr<AppLibrary> second = AppLibrary::load(path, reason);
+    std::unique_ptr<emulator::AppLibrary> second = emulator::AppLibrary::load(path, reason);
     ASSERT_TRUE(second) << reason;
     EXPECT_FALSE(left_half_lit(second->app()));
     EXPECT_TRUE(left_half_lit(first->app()));
@@ -49,7 +49,7 @@ TEST(AppLibrary, RefusesWhatIsNoAppInOneLine) {
     };
     for (const auto& [path, message] : cases) {
         std::string reason;
-        EXPECT_FALSE(AppLibrary::load(path, reason)) << path;
+        EXPECT_FALSE(emulator::AppLibrary::load(path, reason)) << path;
         EXPECT_NE(reason.find(message), std::string::npos) << reason;
         EXPECT_EQ(reason.find('\n'), std::string::npos) << reason;
     }
@@ -59,7 +59,7 @@ TEST(AppFileWatcher, OffersEachVersionOnceWhenItHasStoppedChanging) {
     TemporaryFolder folder;
     const std::string path = folder.file("libscreen.so");
     write_file(path, "version 1");
-    AppFileWatcher watcher(path, 0);
+    emulator::AppFileWatcher watcher(path, 0);
     EXPECT_FALSE(watcher.new_version_due(100)) << "the version it started with";
 
     write_file(path, "version two");

@@ -20,7 +20,7 @@ std::string repeated(char c, std::size_t count) {
 }
 
 // The invariants between any two bytes: a NUL-terminated line of at most 255 printable bytes.
-void expect_invariants(const CommandLine& line) {
+void expect_invariants(const emulator::CommandLine& line) {
     ASSERT_GE(line.length(), 0);
     ASSERT_LE(line.length(), 255);
     EXPECT_EQ(line.text()[line.length()], '\0');
@@ -106,7 +106,7 @@ std::vector<EditingCase> escape_cases() {
 
 void expect_typed(const EditingCase& test) {
     PrintedLines printed;
-    CommandLine line(printed.file());
+    emulator::CommandLine line(printed.file());
     for (const char c : test.input) {
         line.apply(static_cast<unsigned char>(c));
         expect_invariants(line);
@@ -141,7 +141,7 @@ TEST(CommandLine, EveryByteValue) {
         const bool deletes = value == 8 || value == 127;
 
         PrintedLines printed;
-        CommandLine line(printed.file());
+        emulator::CommandLine line(printed.file());
         line.apply('x');
         EXPECT_EQ(line.apply(byte), line_end);
         expect_invariants(line);
@@ -152,7 +152,7 @@ TEST(CommandLine, EveryByteValue) {
         EXPECT_EQ(line.text(), expected);
         EXPECT_EQ(printed.text(), line_end ? "Command entered: x\n" : "");
 
-        CommandLine full(nullptr);
+        emulator::CommandLine full(nullptr);
         for (int i = 0; i < 255; ++i) {
             full.apply('f');
         }
@@ -166,7 +166,7 @@ TEST(CommandLine, EveryByteValue) {
 // prints one line per line end with only printable bytes in it.
 TEST(CommandLine, LongBurstOfEveryValue) {
     PrintedLines printed;
-    CommandLine line(printed.file());
+    emulator::CommandLine line(printed.file());
     int line_ends = 0;
     for (int round = 0; round < 40; ++round) {
         for (int value = 0; value < 256; ++value) {
@@ -228,8 +228,8 @@ double elapsed_ms(Action action) {
 
 TEST_F(ConsolePoll, HandlesEveryByteWaitingInOnePass) {
     PrintedLines printed;
-    CommandLine line(printed.file());
-    ConsoleInput console(reader());
+    emulator::CommandLine line(printed.file());
+    emulator::ConsoleInput console(reader());
     write_bytes("ab\x1b[A\ncd");
     EXPECT_EQ(console.poll(line, 0), 8u);
     EXPECT_EQ(line.text(), std::string("cd"));
@@ -255,8 +255,8 @@ TEST_F(ConsolePoll, EscapeSequencesSplitAcrossReads) {
             }
             SCOPED_TRACE(std::string(test.name) + ", split after byte " + std::to_string(split));
             PrintedLines printed;
-            CommandLine line(printed.file());
-            ConsoleInput console(reader());
+            emulator::CommandLine line(printed.file());
+            emulator::ConsoleInput console(reader());
             write_bytes(test.input.substr(0, split));
             EXPECT_EQ(console.poll(line, 0), split);
             EXPECT_EQ(console.poll(line, 0), 0u);  // nothing waiting
@@ -271,8 +271,8 @@ TEST_F(ConsolePoll, EscapeSequencesSplitAcrossReads) {
 // A burst larger than a pass is taken 4096 bytes at a time, in order.
 TEST_F(ConsolePoll, ABigBurstTakesSeveralPassesOfAtMost4096Bytes) {
     PrintedLines printed;
-    CommandLine line(printed.file());
-    ConsoleInput console(reader());
+    emulator::CommandLine line(printed.file());
+    emulator::ConsoleInput console(reader());
     std::string burst;
     for (int i = 0; i < 1000; ++i) {
         burst += "line " + std::to_string(i) + "\n";
@@ -283,7 +283,7 @@ TEST_F(ConsolePoll, ABigBurstTakesSeveralPassesOfAtMost4096Bytes) {
     int passes = 0;
     while (!console.ended() && passes < 100) {
         const std::size_t count = console.poll(line, 0);
-        EXPECT_LE(count, ConsoleInput::bytes_per_pass);
+        EXPECT_LE(count, emulator::ConsoleInput::bytes_per_pass);
         total += count;
         ++passes;
     }
@@ -297,8 +297,8 @@ TEST_F(ConsolePoll, ABigBurstTakesSeveralPassesOfAtMost4096Bytes) {
 }
 
 TEST_F(ConsolePoll, WaitsTheTimeGivenWhenNothingComes) {
-    CommandLine line(nullptr);
-    ConsoleInput console(reader());
+    emulator::CommandLine line(nullptr);
+    emulator::ConsoleInput console(reader());
     const double waited = elapsed_ms([&] { console.poll(line, 10000); });
     EXPECT_GE(waited, 9.0);
     EXPECT_LT(waited, 1000.0);
@@ -309,8 +309,8 @@ TEST_F(ConsolePoll, WaitsTheTimeGivenWhenNothingComes) {
 // return at once without reading (the loop paces itself).
 TEST_F(ConsolePoll, EndOfInputMidLineKeepsTheLine) {
     PrintedLines printed;
-    CommandLine line(printed.file());
-    ConsoleInput console(reader());
+    emulator::CommandLine line(printed.file());
+    emulator::ConsoleInput console(reader());
     write_bytes("one\ntw");
     close_writer();
     EXPECT_EQ(console.poll(line, 10000), 6u);
@@ -324,11 +324,11 @@ TEST_F(ConsolePoll, EndOfInputMidLineKeepsTheLine) {
 
 // A descriptor that fails (here: closed) is treated like ended input.
 TEST_F(ConsolePoll, AFailingDescriptorCountsAsEndedInput) {
-    CommandLine line(nullptr);
+    emulator::CommandLine line(nullptr);
     const int lost = dup(reader());
     ASSERT_GE(lost, 0);
     close(lost);
-    ConsoleInput console(lost);
+    emulator::ConsoleInput console(lost);
     EXPECT_EQ(console.poll(line, 10000), 0u);
     EXPECT_TRUE(console.ended());
 }
@@ -344,8 +344,8 @@ TEST(ConsoleFile, ReadsAFileOfLines) {
     ASSERT_EQ(lseek(descriptor, 0, SEEK_SET), 0);
 
     PrintedLines printed;
-    CommandLine line(printed.file());
-    ConsoleInput console(descriptor);
+    emulator::CommandLine line(printed.file());
+    emulator::ConsoleInput console(descriptor);
     int passes = 0;
     while (!console.ended() && passes < 100) {
         console.poll(line, 10000);

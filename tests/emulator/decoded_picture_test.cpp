@@ -63,7 +63,8 @@ struct PngCase {
 TEST(PngGolden, ADeclaredSizeOrPixelDataThatCannotBeTrueIsRefusedBeforeDecoding) {
     TemporaryFolder folder;
     std::string reason;
-    ASSERT_TRUE(write_png(folder.file("real.png"), RgbaImage(400, 300, 0x102030ffu), reason))
+    ASSERT_TRUE(emulator::write_png(folder.file("real.png"),
+                                    emulator::RgbaImage(400, 300, 0x102030ffu), reason))
         << reason;
     const std::string real = read_file(folder.file("real.png"));
     const std::string limit = " pixels (each side must be 1 to 4096)";
@@ -89,12 +90,12 @@ TEST(PngGolden, ADeclaredSizeOrPixelDataThatCannotBeTrueIsRefusedBeforeDecoding)
         SCOPED_TRACE(test.what);
         const std::string path = folder.file("golden.png");
         write_file(path, test.bytes);
-        BitPicture picture;
-        EXPECT_FALSE(read_bit_picture(path, picture, reason));
+        emulator::BitPicture picture;
+        EXPECT_FALSE(emulator::read_bit_picture(path, picture, reason));
         EXPECT_EQ(reason, "\"" + path + "\" is " + test.message);
     }
-    BitPicture picture;
-    ASSERT_TRUE(read_bit_picture(folder.file("real.png"), picture, reason)) << reason;
+    emulator::BitPicture picture;
+    ASSERT_TRUE(emulator::read_bit_picture(folder.file("real.png"), picture, reason)) << reason;
     EXPECT_EQ(picture.width, 400);
     EXPECT_EQ(picture.height, 300);
 }
@@ -102,19 +103,21 @@ TEST(PngGolden, ADeclaredSizeOrPixelDataThatCannotBeTrueIsRefusedBeforeDecoding)
 TEST(PngGolden, DecodedPixelsBecomeBitsOnlyWithinTheLimitAndTheirBytes) {
     // Two pixels, bright and dark, then a grey just below half brightness (3 * 127 = 381).
     const std::uint8_t rgba[] = {255, 255, 255, 255, 0, 0, 0, 255, 127, 127, 127, 255};
-    BitPicture picture;
+    emulator::BitPicture picture;
     std::string reason;
-    ASSERT_TRUE(bit_picture_from_rgba(3, 1, rgba, sizeof rgba, picture, reason)) << reason;
+    ASSERT_TRUE(emulator::bit_picture_from_rgba(3, 1, rgba, sizeof rgba, picture, reason))
+        << reason;
     EXPECT_EQ(picture.bits, std::vector<std::uint8_t>{0x80});
 
     for (const auto& [width, height] : {std::pair{0u, 0u}, std::pair{1u, 100000u},
                                         std::pair{65535u, 65535u}, std::pair{4097u, 1u}}) {
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
-        EXPECT_FALSE(bit_picture_from_rgba(width, height, rgba, sizeof rgba, picture, reason));
+        EXPECT_FALSE(
+            emulator::bit_picture_from_rgba(width, height, rgba, sizeof rgba, picture, reason));
         EXPECT_NE(reason.find("each side must be 1 to 4096"), std::string::npos) << reason;
         EXPECT_TRUE(picture.bits.empty());
     }
-    EXPECT_FALSE(bit_picture_from_rgba(2, 2, rgba, sizeof rgba, picture, reason));
+    EXPECT_FALSE(emulator::bit_picture_from_rgba(2, 2, rgba, sizeof rgba, picture, reason));
     EXPECT_EQ(reason, "a decoded picture with fewer pixels than its size");
 }
 

@@ -14,16 +14,16 @@ using emulator::Refresh;
 
 // Four pixels as characters: '#' lit, '.' dark, 'g' dark with a ghost of lit, 'G' lit with a
 // ghost of dark; any other level as '?'.
-std::string shown(const EpaperPanel& panel, std::int64_t now_ms) {
+std::string shown(const emulator::EpaperPanel& panel, std::int64_t now_ms) {
     std::vector<std::uint8_t> levels(4);
     panel.levels_at(now_ms, levels.data());
     std::string text;
     for (const std::uint8_t level : levels) {
-        text += level == 255                 ? '#'
-                : level == 0                 ? '.'
-                : level == ghost_level       ? 'g'
-                : level == 255 - ghost_level ? 'G'
-                                             : '?';
+        text += level == 255                           ? '#'
+                : level == 0                           ? '.'
+                : level == emulator::ghost_level       ? 'g'
+                : level == 255 - emulator::ghost_level ? 'G'
+                                                       : '?';
     }
     return text;
 }
@@ -42,16 +42,16 @@ struct Step {
     const char* shows;
 };
 
-void expect_steps(const EpaperPanel& panel, const std::vector<Step>& steps) {
+void expect_steps(const emulator::EpaperPanel& panel, const std::vector<Step>& steps) {
     for (const Step& step : steps) {
         EXPECT_EQ(shown(panel, step.at_ms), step.shows) << "at " << step.at_ms << " ms";
     }
 }
 
 TEST(EpaperPanel, AFullRefreshGoesToTheInverseThenAllLitThenAllDarkThenThePicture) {
-    EpaperSettings settings;
+    emulator::EpaperSettings settings;
     settings.flash_ms = 300;
-    EpaperPanel panel({4, 1}, settings);
+    emulator::EpaperPanel panel({4, 1}, settings);
     std::uint8_t first = bits("##..");
     panel.show(&first, 1000, Refresh::automatic);
     EXPECT_TRUE(panel.last_was_full()) << "the first picture is always full";
@@ -79,9 +79,9 @@ TEST(EpaperPanel, AFullRefreshGoesToTheInverseThenAllLitThenAllDarkThenThePictur
 }
 
 TEST(EpaperPanel, PartialRefreshesChangeOnlyTheDifferingPixelsAndLeaveGhostsUntilAFullOne) {
-    EpaperSettings settings;
+    emulator::EpaperSettings settings;
     settings.full_share_pct = 100;
-    EpaperPanel panel({4, 1}, settings);
+    emulator::EpaperPanel panel({4, 1}, settings);
     std::uint8_t picture = bits("##..");
     panel.show(&picture, 0, Refresh::automatic);
 
@@ -103,15 +103,16 @@ TEST(EpaperPanel, PartialRefreshesChangeOnlyTheDifferingPixelsAndLeaveGhostsUnti
     std::vector<std::uint8_t> levels(4);
     panel.levels_at(3000, levels.data());
     EXPECT_EQ(levels,
-              (std::vector<std::uint8_t>{0, 255 - ghost_level, 255 - ghost_level, ghost_level}));
+              (std::vector<std::uint8_t>{0, 255 - emulator::ghost_level,
+                                         255 - emulator::ghost_level, emulator::ghost_level}));
     expect_steps(panel, {{3400, "#..#"}});
 }
 
 TEST(EpaperPanel, AFullRefreshComesAfterEveryNPartialOnesOrWhenTooManyPixelsChange) {
-    EpaperSettings settings;
+    emulator::EpaperSettings settings;
     settings.full_every = 3;
     settings.full_share_pct = 50;
-    EpaperPanel panel({4, 1}, settings);
+    emulator::EpaperPanel panel({4, 1}, settings);
     const char* pictures[] = {"....", "#...", "....", "#...", "....", "#..."};
     std::string kinds;
     std::int64_t now = 0;
@@ -123,7 +124,7 @@ TEST(EpaperPanel, AFullRefreshComesAfterEveryNPartialOnesOrWhenTooManyPixelsChan
     EXPECT_EQ(kinds, "FpppFp");
 
     // Two of four pixels is not more than half; three is.
-    EpaperPanel shared({4, 1}, settings);
+    emulator::EpaperPanel shared({4, 1}, settings);
     std::uint8_t picture = bits("....");
     shared.show(&picture, 0, Refresh::automatic);
     picture = bits("##..");

@@ -84,9 +84,9 @@ TEST(Headless, TheSameInputGivesTheSameBytes) {
     EXPECT_EQ(outputs[0].substr(0, 27), "Command entered: command 0\n");
 }
 
-BitPicture demo_picture(const std::string& command_line) {
-    BitPicture picture{display_width, display_height,
-                       std::vector<std::uint8_t>(display_bit_buffer_size, 0)};
+emulator::BitPicture demo_picture(const std::string& command_line) {
+    emulator::BitPicture picture{display_width, display_height,
+                                 std::vector<std::uint8_t>(display_bit_buffer_size, 0)};
     LowLevelRenderer renderer(picture.bits.data(), display_width, display_height);
     draw_tick_picture(renderer, false, command_line.c_str());
     return picture;
@@ -116,11 +116,13 @@ TEST(Headless, CheckAgainstADifferentGoldenCountsAndDrawsTheDifference) {
                               "--check", golden, "--diff", diff});
     EXPECT_EQ(result.status, 1);
 
-    const PictureDifference expected = compare_pictures(demo_picture("hello"), demo_picture(""));
+    const emulator::PictureDifference expected =
+        emulator::compare_pictures(demo_picture("hello"), demo_picture(""));
     ASSERT_GT(expected.count, 0);
-    EXPECT_EQ(result.errors, "display-emulator: " + describe_difference(expected, golden) +
-                                 "; difference picture " + diff +
-                                 " (red: lit only in the golden, cyan: lit only now)\n");
+    EXPECT_EQ(result.errors,
+              "display-emulator: " + emulator::describe_difference(expected, golden) +
+                  "; difference picture " + diff +
+                  " (red: lit only in the golden, cyan: lit only now)\n");
 
     sf::Image picture;
     ASSERT_TRUE(picture.loadFromFile(diff));
@@ -165,9 +167,9 @@ TEST(Headless, AnAppFromASharedLibraryRunsAndChecksLikeTheBuiltInOne) {
                                     "--save", golden})
                   .status,
               0);
-    BitPicture picture;
+    emulator::BitPicture picture;
     std::string reason;
-    ASSERT_TRUE(read_bit_picture(golden, picture, reason)) << reason;
+    ASSERT_TRUE(emulator::read_bit_picture(golden, picture, reason)) << reason;
     EXPECT_TRUE(picture.lit(0, 0) && picture.lit(199, 299));
     EXPECT_FALSE(picture.lit(200, 0) || picture.lit(399, 299));
 

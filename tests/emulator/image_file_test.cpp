@@ -12,9 +12,9 @@
 
 namespace {
 
-bool parse(const std::string& bytes, BitPicture& picture, std::string& reason) {
-    return parse_pbm(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), picture,
-                     reason);
+bool parse(const std::string& bytes, emulator::BitPicture& picture, std::string& reason) {
+    return emulator::parse_pbm(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                               picture, reason);
 }
 
 TEST(Pbm, WriteThenReadGivesTheSameBitsForOddSizes) {
@@ -31,10 +31,11 @@ TEST(Pbm, WriteThenReadGivesTheSameBitsForOddSizes) {
         bits.back() = static_cast<std::uint8_t>(bits.back() & (0xffu << spare));
         TemporaryFolder folder;
         std::string reason;
-        ASSERT_TRUE(write_bit_picture(folder.file("p.pbm"), bits.data(), width, height, reason))
+        ASSERT_TRUE(
+            emulator::write_bit_picture(folder.file("p.pbm"), bits.data(), width, height, reason))
             << reason;
-        BitPicture picture;
-        ASSERT_TRUE(read_bit_picture(folder.file("p.pbm"), picture, reason)) << reason;
+        emulator::BitPicture picture;
+        ASSERT_TRUE(emulator::read_bit_picture(folder.file("p.pbm"), picture, reason)) << reason;
         EXPECT_EQ(picture.width, width);
         EXPECT_EQ(picture.height, height);
         EXPECT_EQ(picture.bits, bits);
@@ -43,7 +44,7 @@ TEST(Pbm, WriteThenReadGivesTheSameBitsForOddSizes) {
 
 // A lit pixel is a 0 bit in the file; rows are padded to whole bytes.
 TEST(Pbm, ReadsCommentsAnyWhitespaceAndIgnoresTrailingBytes) {
-    BitPicture picture;
+    emulator::BitPicture picture;
     std::string reason;
     ASSERT_TRUE(
         parse("P4 # made by hand\n# another\n 3\t\r2\n\x5f\xbf"
@@ -87,7 +88,7 @@ TEST(Pbm, RejectsMalformedAndTruncatedFilesWithoutReadingPastThem) {
     };
     for (const auto& [bytes, message] : cases) {
         SCOPED_TRACE(bytes);
-        BitPicture picture;
+        emulator::BitPicture picture;
         std::string reason;
         EXPECT_FALSE(parse(bytes, picture, reason));
         EXPECT_NE(reason.find(message), std::string::npos) << reason;
@@ -100,7 +101,7 @@ TEST(Pictures, AFailedWriteLeavesNothingBehind) {
     const std::uint8_t bits[2] = {0xff, 0x00};
     std::string reason;
     for (const char* name : {"missing/p.pbm", "missing/p.png"}) {
-        EXPECT_FALSE(write_bit_picture(folder.file(name), bits, 4, 4, reason)) << name;
+        EXPECT_FALSE(emulator::write_bit_picture(folder.file(name), bits, 4, 4, reason)) << name;
         EXPECT_NE(reason.find(folder.file(name)), std::string::npos) << reason;
     }
 }

@@ -11,7 +11,7 @@ namespace {
 
 std::vector<std::uint8_t> present(const std::vector<std::uint8_t>& bits, std::size_t pixels) {
     std::vector<std::uint8_t> rgba(pixels * 4, 0x11);
-    expand_bits_to_rgba(bits.data(), rgba.data(), pixels);
+    emulator::expand_bits_to_rgba(bits.data(), rgba.data(), pixels);
     return rgba;
 }
 
@@ -59,7 +59,7 @@ TEST(Presentation, APartialLastByteWritesOnlyItsPixels) {
         EXPECT_EQ(is_white(rgba, i), expected[i]) << i;
     }
     std::vector<std::uint8_t> longer(12 * 4, 0x11);
-    expand_bits_to_rgba(std::vector<std::uint8_t>{0xFF, 0xFF}.data(), longer.data(), 11);
+    emulator::expand_bits_to_rgba(std::vector<std::uint8_t>{0xFF, 0xFF}.data(), longer.data(), 11);
     EXPECT_EQ(longer[44], 0x11) << "wrote past the last pixel";
 }
 

@@ -21,17 +21,17 @@ namespace {
 
 const std::string program = DISPLAY_EMULATOR_PATH;
 
-std::uint32_t packed(Rgb colour) {
+std::uint32_t packed(emulator::Rgb colour) {
     return std::uint32_t(colour.red) << 16 | std::uint32_t(colour.green) << 8 | colour.blue;
 }
 
 TEST(GifRecording, FramesKeepTheRealTimeBetweenRefreshesAtTheScaleAndLook) {
     TemporaryFolder folder;
     const std::string path = folder.file("out.gif");
-    Presentation presentation;
+    emulator::Presentation presentation;
     presentation.scale = 2;
-    presentation.look = *find_look("lcd-green");
-    GifRecording recording(path, {8, 2}, presentation);
+    presentation.look = *emulator::find_look("lcd-green");
+    emulator::GifRecording recording(path, {8, 2}, presentation);
     std::string reason;
     // 8 x 2 pixels: the first row lit at the left, the second dark; then all lit.
     const std::uint8_t left_lit[2] = {0xF0, 0x00};
@@ -52,7 +52,7 @@ TEST(GifRecording, FramesKeepTheRealTimeBetweenRefreshesAtTheScaleAndLook) {
     EXPECT_EQ(gif->frames[0].delay_cs, 50);
     EXPECT_EQ(gif->frames[1].delay_cs, 74);
     EXPECT_EQ(gif->frames[2].delay_cs, 50);
-    const Look& look = presentation.look;
+    const emulator::Look& look = presentation.look;
     const GifFrame& first = gif->frames[0];
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 16; ++x) {
@@ -86,8 +86,8 @@ TEST(GifRecording, AHeadlessRunRecordsEveryRefreshWithThePeriodAsDelay) {
         EXPECT_EQ(frame.delay_cs, 50);
     }
     // The last frame is the saved picture, white on black.
-    BitPicture saved;
-    ASSERT_TRUE(read_bit_picture(folder.file("last.png"), saved, reason)) << reason;
+    emulator::BitPicture saved;
+    ASSERT_TRUE(emulator::read_bit_picture(folder.file("last.png"), saved, reason)) << reason;
     for (int i = 0; i < 400 * 300; ++i) {
         const bool lit = (saved.bits[i / 8] >> (7 - i % 8)) & 1;
         ASSERT_EQ(gif->frames.back().pixels[i], lit ? 0xFFFFFFu : 0u) << i;
@@ -126,14 +126,14 @@ TEST(SavedPictures, StayTheDisplaysOwnPixelsUnlessTheLookIsAskedFor) {
     ASSERT_TRUE(looked_image.loadFromFile(looked));
     EXPECT_EQ(plain_image.getSize(), sf::Vector2u(400, 300));
     EXPECT_EQ(looked_image.getSize(), sf::Vector2u(1200, 900));
-    const Look& paper = *find_look("epaper");
+    const emulator::Look& paper = *emulator::find_look("epaper");
     for (unsigned y = 0; y < 300; ++y) {
         for (unsigned x = 0; x < 400; ++x) {
             const bool lit = plain_image.getPixel(x, y) == sf::Color::White;
             ASSERT_TRUE(lit || plain_image.getPixel(x, y) == sf::Color::Black);
             // The block's first pixel is the pixel's own colour, its last the grid.
             const sf::Color top_left = looked_image.getPixel(x * 3, y * 3);
-            const Rgb expected = lit ? paper.lit : paper.dark;
+            const emulator::Rgb expected = lit ? paper.lit : paper.dark;
             ASSERT_EQ(top_left, sf::Color(expected.red, expected.green, expected.blue))
                 << x << ", " << y;
             ASSERT_EQ(looked_image.getPixel(x * 3 + 2, y * 3 + 2),
@@ -154,18 +154,19 @@ TEST(Screenshots, AreNamedByTheirTimeAndNeverOverwriteAnother) {
     const std::time_t when = std::mktime(&moment);
     TemporaryFolder folder;
     const std::string stem = folder.file("shot");
-    EXPECT_EQ(screenshot_name(stem, when), stem + "-20261230-153012.png");
+    EXPECT_EQ(emulator::screenshot_name(stem, when), stem + "-20261230-153012.png");
     write_file(stem + "-20261230-153012.png", "x");
-    EXPECT_EQ(screenshot_name(stem, when), stem + "-20261230-153012-2.png");
+    EXPECT_EQ(emulator::screenshot_name(stem, when), stem + "-20261230-153012-2.png");
     write_file(stem + "-20261230-153012-2.png", "x");
-    EXPECT_EQ(screenshot_name(stem, when), stem + "-20261230-153012-3.png");
+    EXPECT_EQ(emulator::screenshot_name(stem, when), stem + "-20261230-153012-3.png");
 }
 
 TEST(WindowLibraryMessages, OnlyTheVerticalSyncNoticeIsDropped) {
-    EXPECT_TRUE(is_window_library_notice("Setting vertical sync not supported"));
-    EXPECT_FALSE(is_window_library_notice("Failed to create an OpenGL context for this window"));
+    EXPECT_TRUE(emulator::is_window_library_notice("Setting vertical sync not supported"));
     EXPECT_FALSE(
-        is_window_library_notice("Failed to load image \"x.png\". Reason: Unable to open file"));
+        emulator::is_window_library_notice("Failed to create an OpenGL context for this window"));
+    EXPECT_FALSE(emulator::is_window_library_notice(
+        "Failed to load image \"x.png\". Reason: Unable to open file"));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 namespace {
 
 TEST(RefreshTicker, FirstTickNotBeforeAPeriod) {
-    RefreshTicker ticker;
+    emulator::RefreshTicker ticker;
     std::int64_t now = 0;
     for (int pass = 0; pass < 49; ++pass) {
         now += 10;
@@ -22,7 +22,7 @@ TEST(RefreshTicker, FirstTickNotBeforeAPeriod) {
 
 // The next period is measured from the pass that ran the tick, so lateness is not made up.
 TEST(RefreshTicker, AHeldUpPassGivesOneTickWithoutCatchingUp) {
-    RefreshTicker ticker;
+    emulator::RefreshTicker ticker;
     EXPECT_TRUE(ticker.pass(1730));
     EXPECT_FALSE(ticker.pass(1730));
     EXPECT_FALSE(ticker.pass(2229));
@@ -36,7 +36,7 @@ TEST(RefreshTicker, TheAppsPeriodWithTenMillisecondsAtLeast) {
         std::int32_t used;
     };
     for (const Case test : {Case{250, 250}, Case{10, 10}, Case{3, 10}, Case{0, 10}, Case{-5, 10}}) {
-        RefreshTicker ticker(test.asked);
+        emulator::RefreshTicker ticker(test.asked);
         EXPECT_EQ(ticker.period_ms(), test.used) << test.asked;
         EXPECT_FALSE(ticker.pass(test.used - 1));
         EXPECT_TRUE(ticker.pass(test.used));

@@ -71,7 +71,7 @@ class PseudoTerminal : public ::testing::Test {
 
 TEST_F(PseudoTerminal, GuardClearsOnlyCanonicalModeAndEchoAndRestoresAll) {
     {
-        TerminalCharacterMode guard(slave_);
+        emulator::TerminalCharacterMode guard(slave_);
         EXPECT_TRUE(guard.in_charge());
         termios expected = original_;
         expected.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
@@ -91,7 +91,7 @@ TEST_F(PseudoTerminal, GuardClearsOnlyCanonicalModeAndEchoAndRestoresAll) {
 }
 
 TEST_F(PseudoTerminal, DestructorRestores) {
-    { TerminalCharacterMode guard(slave_); }
+    { emulator::TerminalCharacterMode guard(slave_); }
     EXPECT_TRUE(same_settings(original_, settings_of(slave_)));
 }
 
@@ -103,7 +103,7 @@ TEST_F(PseudoTerminal, NonTerminalDescriptorLeadsToNoRestore) {
     struct sigaction before {};
     sigaction(SIGINT, nullptr, &before);
     {
-        TerminalCharacterMode guard(ends[0]);
+        emulator::TerminalCharacterMode guard(ends[0]);
         EXPECT_FALSE(guard.in_charge());
         struct sigaction during {};
         sigaction(SIGINT, nullptr, &during);
@@ -156,9 +156,9 @@ class GuardedChild : public PseudoTerminal {
             before_guard();
             // Never destroyed, so that only the ways out under test can restore the terminal;
             // static storage, so that a leak checker has nothing to report at exit.
-            alignas(
-                TerminalCharacterMode) static unsigned char storage[sizeof(TerminalCharacterMode)];
-            const auto* guard = new (storage) TerminalCharacterMode(slave_);
+            alignas(emulator::TerminalCharacterMode) static unsigned char
+                storage[sizeof(emulator::TerminalCharacterMode)];
+            const auto* guard = new (storage) emulator::TerminalCharacterMode(slave_);
             const char answer = guard->in_charge() ? 'r' : 'n';
             char released = 0;
             if (write(ready[1], &answer, 1) != 1 || read(go[0], &released, 1) != 1) {

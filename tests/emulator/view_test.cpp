@@ -14,18 +14,20 @@ namespace {
 
 // The window as rows of characters: '#' lit, '.' dark, '+' grid, ' ' margin.
 std::vector<std::string> compose(const std::vector<std::uint8_t>& levels,
-                                 emulator::DisplaySize display, const Presentation& presentation,
-                                 int width, int height) {
-    const Placement placement = place_picture(display, width, height);
+                                 emulator::DisplaySize display,
+                                 const emulator::Presentation& presentation, int width,
+                                 int height) {
+    const emulator::Placement placement = emulator::place_picture(display, width, height);
     std::vector<std::uint8_t> rgba(std::size_t(width) * height * 4, 7);
-    compose_window(levels.data(), display, presentation, placement, width, height, rgba.data());
-    const Look& look = presentation.look;
+    emulator::compose_window(levels.data(), display, presentation, placement, width, height,
+                             rgba.data());
+    const emulator::Look& look = presentation.look;
     std::vector<std::string> rows;
     for (int y = 0; y < height; ++y) {
         std::string row;
         for (int x = 0; x < width; ++x) {
             const std::uint8_t* p = &rgba[(std::size_t(y) * width + x) * 4];
-            const Rgb colour{p[0], p[1], p[2]};
+            const emulator::Rgb colour{p[0], p[1], p[2]};
             EXPECT_EQ(p[3], 255);
             row += colour == look.grid     ? '+'
                    : colour == look.lit    ? '#'
@@ -39,9 +41,9 @@ std::vector<std::string> compose(const std::vector<std::uint8_t>& levels,
 }
 
 // A look whose four colours differ, so that each shows in the map.
-Presentation distinct(bool grid) {
-    Presentation presentation;
-    presentation.look = *find_look("epaper");
+emulator::Presentation distinct(bool grid) {
+    emulator::Presentation presentation;
+    presentation.look = *emulator::find_look("epaper");
     presentation.pixel_grid = grid;
     return presentation;
 }
@@ -76,7 +78,7 @@ TEST(View, AWindowThatIsNoWholeMultipleGetsTheFittingScaleCentredInTheMargin) {
 TEST(View, PlacementAndPointerFollowTheWindowSize) {
     struct Case {
         int width, height;
-        Placement expected;
+        emulator::Placement expected;
     };
     const Case cases[] = {
         {400, 300, {1, 0, 0}},      {1200, 900, {3, 0, 0}}, {1201, 899, {2, 200, 149}},
@@ -84,14 +86,15 @@ TEST(View, PlacementAndPointerFollowTheWindowSize) {
         {1920, 1080, {3, 360, 90}},
     };
     for (const Case& c : cases) {
-        const Placement placement = place_picture({400, 300}, c.width, c.height);
+        const emulator::Placement placement =
+            emulator::place_picture({400, 300}, c.width, c.height);
         EXPECT_EQ(placement.scale, c.expected.scale) << c.width << " x " << c.height;
         EXPECT_EQ(placement.left, c.expected.left) << c.width << " x " << c.height;
         EXPECT_EQ(placement.top, c.expected.top) << c.width << " x " << c.height;
     }
     // At scale 3 with the picture at (360, 90): window (360, 90) is display (0, 0), (362, 92)
     // still is, (363, 90) is (1, 0); the margin and the far edge are outside.
-    const Placement placement = place_picture({400, 300}, 1920, 1080);
+    const emulator::Placement placement = emulator::place_picture({400, 300}, 1920, 1080);
     struct Point {
         int window_x, window_y;
         bool inside;
@@ -103,7 +106,8 @@ TEST(View, PlacementAndPointerFollowTheWindowSize) {
     for (const Point& p : points) {
         int x = 0;
         int y = 0;
-        EXPECT_EQ(window_to_display(placement, {400, 300}, p.window_x, p.window_y, x, y), p.inside)
+        EXPECT_EQ(emulator::window_to_display(placement, {400, 300}, p.window_x, p.window_y, x, y),
+                  p.inside)
             << p.window_x << ", " << p.window_y;
         EXPECT_EQ(std::make_pair(x, y), std::make_pair(p.x, p.y)) << p.window_x;
     }
@@ -111,32 +115,32 @@ TEST(View, PlacementAndPointerFollowTheWindowSize) {
 
 TEST(Looks, EachHasItsOwnNameAndLitAndDarkThatDifferAndLevelsBetween) {
     std::size_t count = 0;
-    const Look* const* looks = all_looks(count);
+    const emulator::Look* const* looks = emulator::all_looks(count);
     ASSERT_GE(count, 5u);
-    EXPECT_EQ(looks[0], find_look("classic"));
+    EXPECT_EQ(looks[0], emulator::find_look("classic"));
     std::set<std::string> names;
     for (std::size_t i = 0; i < count; ++i) {
-        const Look& look = *looks[i];
+        const emulator::Look& look = *looks[i];
         SCOPED_TRACE(look.name);
         names.insert(look.name);
-        EXPECT_EQ(find_look(look.name), &look);
+        EXPECT_EQ(emulator::find_look(look.name), &look);
         EXPECT_FALSE(look.lit == look.dark);
-        EXPECT_TRUE(level_colour(look, 0) == look.dark);
-        EXPECT_TRUE(level_colour(look, 255) == look.lit);
+        EXPECT_TRUE(emulator::level_colour(look, 0) == look.dark);
+        EXPECT_TRUE(emulator::level_colour(look, 255) == look.lit);
         // Half way is half way in each channel.
-        const Rgb middle = level_colour(look, 128);
+        const emulator::Rgb middle = emulator::level_colour(look, 128);
         EXPECT_NEAR(middle.green, (look.dark.green + look.lit.green) / 2.0, 1.0);
     }
     EXPECT_EQ(names.size(), count);
     for (const char* name : {"classic", "epaper", "oled-blue", "oled-white", "lcd-green"}) {
-        EXPECT_NE(find_look(name), nullptr) << name;
+        EXPECT_NE(emulator::find_look(name), nullptr) << name;
     }
-    EXPECT_EQ(find_look("Classic"), nullptr);
+    EXPECT_EQ(emulator::find_look("Classic"), nullptr);
     // Classic stays the white on black of saved pictures.
-    EXPECT_TRUE(classic_look.lit == (Rgb{255, 255, 255}));
-    EXPECT_TRUE(classic_look.dark == (Rgb{0, 0, 0}));
+    EXPECT_TRUE(emulator::classic_look.lit == (emulator::Rgb{255, 255, 255}));
+    EXPECT_TRUE(emulator::classic_look.dark == (emulator::Rgb{0, 0, 0}));
     // On the paper lit bits are the ink: darker than the paper.
-    const Look& paper = *find_look("epaper");
+    const emulator::Look& paper = *emulator::find_look("epaper");
     EXPECT_LT(paper.lit.red + paper.lit.green + paper.lit.blue,
               paper.dark.red + paper.dark.green + paper.dark.blue);
 }

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr std::uint32_t packed(Rgb colour) {
+constexpr std::uint32_t packed(emulator::Rgb colour) {
     return std::uint32_t(colour.red) << 16 | std::uint32_t(colour.green) << 8 | colour.blue;
 }
 
@@ -72,7 +72,7 @@ class ViewingTest : public EmulatorTest {
     // Whether the shot is the echo app's outline at this scale and place, in these colours,
     // with the margin around it.
     static bool shows_outline(const Screenshot& shot, int width, int height, int scale, int left,
-                              int top, const Look& look) {
+                              int top, const emulator::Look& look) {
         if (shot.width != width || shot.height != height) {
             return false;
         }
@@ -160,7 +160,7 @@ TEST_F(ViewingTest, AnOddResizeKeepsThePictureSharpAndCentredAndThePointerInDisp
     options.program = INPUT_ECHO_APP_PATH;
     options.arguments = {"--look", "oled-blue"};
     start_emulator(options);
-    const Look& look = *find_look("oled-blue");
+    const emulator::Look& look = *emulator::find_look("oled-blue");
     ASSERT_TRUE(wait_until([&](const Screenshot& shot) {
         return shows_outline(shot, 200, 100, 1, 0, 0, look);
     })) << "the outline at scale 1";
@@ -188,7 +188,7 @@ TEST_F(ViewingTest, AnUncoveredWindowShowsItsPictureAgainThoughTheAppDrawsNothin
     options.program = INPUT_ECHO_APP_PATH;
     options.arguments = {"--look", "lcd-green", "--scale", "2"};
     start_emulator(options);
-    const Look& look = *find_look("lcd-green");
+    const emulator::Look& look = *emulator::find_look("lcd-green");
     const auto right = [&](const Screenshot& shot) {
         return shows_outline(shot, 400, 200, 2, 0, 0, look);
     };
@@ -225,7 +225,7 @@ TEST_F(ViewingTest, AnEpaperRefreshFlashesAllLitThenAllDarkBeforeThePicture) {
     EXPECT_TRUE(wait_until(all(0xffffff))) << "the inverse of the blank panel, then all lit";
     EXPECT_TRUE(wait_until(all(0x000000))) << "all dark";
     EXPECT_TRUE(wait_until([](const Screenshot& shot) {
-        return shows_outline(shot, 200, 100, 1, 0, 0, classic_look);
+        return shows_outline(shot, 200, 100, 1, 0, 0, emulator::classic_look);
     })) << "the picture at the end of the flash";
     close_and_expect_clean_exit();
 }
@@ -254,11 +254,11 @@ TEST_F(ViewingTest, TheScreenshotKeyWritesThePictureThatSaveWrites) {
     EXPECT_EQ(emulator_.terminal_output_after(std::chrono::milliseconds(0)).find("key 0"),
               std::string::npos);
 
-    BitPicture shot;
-    BitPicture saved;
+    emulator::BitPicture shot;
+    emulator::BitPicture saved;
     std::string reason;
-    ASSERT_TRUE(read_bit_picture(folder_ + "/" + name, shot, reason)) << reason;
-    ASSERT_TRUE(read_bit_picture(folder_ + "/saved.png", saved, reason)) << reason;
+    ASSERT_TRUE(emulator::read_bit_picture(folder_ + "/" + name, shot, reason)) << reason;
+    ASSERT_TRUE(emulator::read_bit_picture(folder_ + "/saved.png", saved, reason)) << reason;
     EXPECT_EQ(shot.width, 200);
     EXPECT_EQ(shot.height, 100);
     EXPECT_EQ(shot.bits, saved.bits);

@@ -15,10 +15,10 @@
 namespace {
 
 // The picture written as a PNG and decoded again, as image-import reads it.
-RgbaImage through_png(const RgbaImage& image) {
+emulator::RgbaImage through_png(const emulator::RgbaImage& image) {
     ScratchFolder folder;
     const std::vector<std::uint8_t> bytes = file_bytes(folder.png("picture.png", image));
-    RgbaImage decoded(0, 0, 0);
+    emulator::RgbaImage decoded(0, 0, 0);
     std::string reason;
     EXPECT_TRUE(decode_image(bytes.data(), bytes.size(), decoded, reason)) << reason;
     return decoded;
@@ -35,7 +35,7 @@ std::string rows_of(const OneBitImage& image) {
     return text;
 }
 
-OneBitImage thresholded(const RgbaImage& image, int threshold, bool invert = false) {
+OneBitImage thresholded(const emulator::RgbaImage& image, int threshold, bool invert = false) {
     ConversionOptions options;
     options.threshold = threshold;
     options.invert = invert;
@@ -54,7 +54,7 @@ int lit_count(const OneBitImage& image, int x0, int x1) {
 
 TEST(ImageConversion, AGreyRampIsLitFromTheThresholdOn) {
     // 0, 17, 34, ... 255: sixteen greys, one a column.
-    const RgbaImage ramp =
+    const emulator::RgbaImage ramp =
         through_png(make_picture(16, 1, [](int x, int) { return grey(x * 17); }));
     struct Case {
         int threshold;
@@ -78,7 +78,7 @@ TEST(ImageConversion, ColoursGoByLuminanceAndTransparentPixelsStayDark) {
     // alpha 0 and white at alpha 0.
     const std::uint32_t colours[] = {0xff0000ffu, 0x00ff00ffu, 0x0000ffffu, 0xffff00ffu,
                                      0xffffff7fu, 0xffffff80u, 0x00000000u, 0xffffff00u};
-    const RgbaImage swatches =
+    const emulator::RgbaImage swatches =
         through_png(make_picture(8, 1, [&colours](int x, int) { return colours[x]; }));
     EXPECT_EQ(rows_of(thresholded(swatches, 128)), ".#.#.#..\n");
     // Inversion swaps the opaque pixels only: transparency stays dark.
@@ -103,7 +103,8 @@ TEST(ImageConversion, OnePixelPicturesAndRowsPaddedToWholeBytes) {
 // A horizontal ramp dithered lights each band of columns in proportion to its mean grey, where
 // the plain threshold lights whole halves.
 TEST(ImageConversion, BothDithersLightARampInProportionToItsGrey) {
-    const RgbaImage ramp = through_png(make_picture(256, 64, [](int x, int) { return grey(x); }));
+    const emulator::RgbaImage ramp =
+        through_png(make_picture(256, 64, [](int x, int) { return grey(x); }));
     for (const Dither dither : {Dither::floyd_steinberg, Dither::ordered}) {
         ConversionOptions options;
         options.dither = dither;
@@ -154,7 +155,7 @@ TEST(ImageConversion, FloydSteinbergSendsEachShareOfTheErrorToItsNeighbour) {
     options.dither = Dither::floyd_steinberg;
     for (const Case& c : cases) {
         const int height = static_cast<int>(c.greys.size()) / c.width;
-        const RgbaImage picture = make_picture(
+        const emulator::RgbaImage picture = make_picture(
             c.width, height, [&c](int x, int y) { return grey(c.greys[y * c.width + x]); });
         EXPECT_EQ(rows_of(convert_to_one_bit(picture, options)), c.rows)
             << c.share << ", last grey " << c.greys.back();
@@ -198,17 +199,17 @@ TEST(ImageConversion, OrderedDitherLightsBayersCellsOfTheTileForAFlatGrey) {
 TEST(ImageConversion, PicturesBeyondTheSideLimitAndNonPicturesAreRefused) {
     ScratchFolder folder;
     std::string reason;
-    RgbaImage decoded(0, 0, 0);
+    emulator::RgbaImage decoded(0, 0, 0);
     const auto decode = [&](const std::vector<std::uint8_t>& bytes) {
         reason.clear();
         return decode_image(bytes.data(), bytes.size(), decoded, reason);
     };
-    const RgbaImage widest(image_side_limit, 1, grey(255));
+    const emulator::RgbaImage widest(image_side_limit, 1, grey(255));
     EXPECT_TRUE(decode(file_bytes(folder.png("widest.png", widest)))) << reason;
-    const RgbaImage too_wide(image_side_limit + 1, 1, grey(255));
+    const emulator::RgbaImage too_wide(image_side_limit + 1, 1, grey(255));
     EXPECT_FALSE(decode(file_bytes(folder.png("too-wide.png", too_wide))));
     EXPECT_EQ(reason, "the picture is 2049 x 1 pixels; at most 2048 on either side is accepted");
-    const RgbaImage too_tall(1, image_side_limit + 1, grey(255));
+    const emulator::RgbaImage too_tall(1, image_side_limit + 1, grey(255));
     EXPECT_FALSE(decode(file_bytes(folder.png("too-tall.png", too_tall))));
 
     EXPECT_FALSE(decode({}));
@@ -260,7 +261,7 @@ TEST(ImageConversion, SidesAHeaderDeclaresBeyondTheLimitAreRefusedBeforeDecoding
          "the picture has no pixels"},
     };
     for (const auto& test : cases) {
-        RgbaImage decoded(0, 0, 0);
+        emulator::RgbaImage decoded(0, 0, 0);
         std::string reason;
         EXPECT_FALSE(decode_image(test.file.data(), test.file.size(), decoded, reason))
             << test.what;
@@ -315,7 +316,7 @@ TEST(ImageConversion, FilesWithoutASignatureAreNotPicturesUnlessTheirTgaHeaderIs
         {"a TGA of 7 bits a pixel", bytes(tga(2, 0, 7))},
     };
     for (const auto& test : refused) {
-        RgbaImage decoded(0, 0, 0);
+        emulator::RgbaImage decoded(0, 0, 0);
         std::string reason;
         EXPECT_FALSE(decode_image(test.file.data(), test.file.size(), decoded, reason))
             << test.what;
@@ -330,7 +331,7 @@ TEST(ImageConversion, FilesWithoutASignatureAreNotPicturesUnlessTheirTgaHeaderIs
         {"a colour-mapped TGA", bytes(tga(1, 1, 8))},
     };
     for (const auto& test : accepted) {
-        RgbaImage decoded(0, 0, 0);
+        emulator::RgbaImage decoded(0, 0, 0);
         std::string reason;
         EXPECT_TRUE(decode_image(test.file.data(), test.file.size(), decoded, reason))
             << test.what << ": " << reason;
@@ -355,19 +356,21 @@ std::vector<std::uint8_t> jpeg_of_scans(std::size_t scans) {
 
 TEST(ImageConversion, AJpegOfMoreScansThanTheLimitIsRefusedBeforeDecoding) {
     std::string reason;
-    const std::vector<std::uint8_t> at_limit = jpeg_of_scans(jpeg_scan_limit);
-    EXPECT_TRUE(
-        check_declared_image_size(at_limit.data(), at_limit.size(), image_side_limit, reason))
+    const std::vector<std::uint8_t> at_limit = jpeg_of_scans(emulator::jpeg_scan_limit);
+    EXPECT_TRUE(emulator::check_declared_image_size(at_limit.data(), at_limit.size(),
+                                                    image_side_limit, reason))
         << reason;
-    const std::string too_many = "the JPEG holds more than " + std::to_string(jpeg_scan_limit) +
+    const std::string too_many = "the JPEG holds more than " +
+                                 std::to_string(emulator::jpeg_scan_limit) +
                                  " scans, which would take long to decode";
-    for (const std::size_t scans : {jpeg_scan_limit + 1, std::size_t{190000}}) {
+    for (const std::size_t scans : {emulator::jpeg_scan_limit + 1, std::size_t{190000}}) {
         const std::vector<std::uint8_t> file = jpeg_of_scans(scans);
         reason.clear();
-        EXPECT_FALSE(check_declared_image_size(file.data(), file.size(), image_side_limit, reason))
+        EXPECT_FALSE(
+            emulator::check_declared_image_size(file.data(), file.size(), image_side_limit, reason))
             << scans;
         EXPECT_EQ(reason, too_many) << scans;
-        RgbaImage decoded(0, 0, 0);
+        emulator::RgbaImage decoded(0, 0, 0);
         EXPECT_FALSE(decode_image(file.data(), file.size(), decoded, reason)) << scans;
         EXPECT_EQ(reason, too_many) << scans;
     }
@@ -427,7 +430,7 @@ TEST(ImageConversion, ThePreviewShowsEachPixelAsABlock) {
     const OneBitImage image =
         thresholded(make_picture(2, 1, [](int x, int) { return grey(x == 0 ? 255 : 0); }), 128);
     EXPECT_EQ(preview_scale(image), 8);
-    const RgbaImage preview = preview_image(image, 3);
+    const emulator::RgbaImage preview = preview_image(image, 3);
     ASSERT_EQ(preview.width, 6);
     ASSERT_EQ(preview.height, 3);
     for (int y = 0; y < 3; ++y) {
@@ -495,7 +498,7 @@ TEST(ImageConversion, APaletteImageIsReadThroughItsPalette) {
                                                4, 3, 2, 1, 0,  //
                                                1, 1, 0, 0, 2};
     const std::vector<std::uint8_t> bmp = palette_bmp(5, 3, palette, indices);
-    RgbaImage decoded(0, 0, 0);
+    emulator::RgbaImage decoded(0, 0, 0);
     std::string reason;
     ASSERT_TRUE(decode_image(bmp.data(), bmp.size(), decoded, reason)) << reason;
     ASSERT_EQ(decoded.width, 5);

@@ -54,7 +54,7 @@ TEST(ImageImportProgram, WritesTheSourceAndThePreview) {
         << text;
     EXPECT_NE(text.find("    \"#.........#.\",\n"), std::string::npos) << text;
     // The preview: each pixel an 8 x 8 block, lit white.
-    RgbaImage preview(0, 0, 0);
+    emulator::RgbaImage preview(0, 0, 0);
     std::string reason;
     const std::vector<std::uint8_t> png = file_bytes(folder.file("battery-preview.png"));
     ASSERT_TRUE(decode_image(png.data(), png.size(), preview, reason)) << reason;
@@ -73,8 +73,8 @@ TEST(ImageImportProgram, AResultAllDarkOrAllLitIsWrittenWithAWarning) {
     folder.png("dark-icon.png", make_picture(6, 6, [](int x, int y) {
                    return x > 0 && x < 5 && y > 0 && y < 5 ? grey(20) : 0x00000000u;
                }));
-    folder.png("white.png", RgbaImage(4, 4, grey(255)));
-    folder.png("black.png", RgbaImage(4, 4, grey(0)));
+    folder.png("white.png", emulator::RgbaImage(4, 4, grey(255)));
+    folder.png("black.png", emulator::RgbaImage(4, 4, grey(0)));
     struct Case {
         std::string arguments;
         std::string warning;  // empty for none
@@ -104,8 +104,8 @@ TEST(ImageImportProgram, AResultAllDarkOrAllLitIsWrittenWithAWarning) {
 
 TEST(ImageImportProgram, BadInputGetsOneLineStatusTwoAndNoFile) {
     ScratchFolder folder;
-    const std::string picture = folder.png("icon.png", RgbaImage(4, 4, grey(255)));
-    folder.png("huge.png", RgbaImage(image_side_limit + 1, 2, grey(255)));
+    const std::string picture = folder.png("icon.png", emulator::RgbaImage(4, 4, grey(255)));
+    folder.png("huge.png", emulator::RgbaImage(image_side_limit + 1, 2, grey(255)));
     {
         std::FILE* empty = std::fopen(folder.file("empty.png").c_str(), "wb");
         ASSERT_NE(empty, nullptr);
@@ -155,7 +155,7 @@ TEST(ImageImportProgram, BadInputGetsOneLineStatusTwoAndNoFile) {
 
 TEST(ImageImportProgram, AnOutputThatCannotBeWrittenLeavesNoPreviewBehind) {
     ScratchFolder folder;
-    const std::string picture = folder.png("icon.png", RgbaImage(4, 4, grey(255)));
+    const std::string picture = folder.png("icon.png", emulator::RgbaImage(4, 4, grey(255)));
     const Outcome run =
         run_image_import(folder, "--preview '" + folder.file("icon-preview.png") + "' '" + picture +
                                      "' '" + folder.file("no/such/folder/icon.cpp") + "'");

@@ -62,7 +62,8 @@ TEST(ImageRoundTrip, ImportedPicturesDrawnAndSavedGiveTheThresholdedPictureBack)
         renderer.draw_image(left, top, c.bitmap);
         const std::string path = folder.file("display.pbm");
         std::string reason;
-        ASSERT_TRUE(write_pbm(path, bits.data(), display_width, display_height, reason)) << reason;
+        ASSERT_TRUE(emulator::write_pbm(path, bits.data(), display_width, display_height, reason))
+            << reason;
 
         int width = 0;
         int height = 0;

@@ -21,14 +21,14 @@ int main(int argc, char** argv) {
     };
     for (const Picture& picture :
          {Picture{"round_trip_icon.png", 23, 17}, Picture{"round_trip_banner.png", 100, 70}}) {
-        RgbaImage image(picture.width, picture.height, 0);
+        emulator::RgbaImage image(picture.width, picture.height, 0);
         for (int y = 0; y < picture.height; ++y) {
             for (int x = 0; x < picture.width; ++x) {
                 image.set(x, y, round_trip_colour(x, y));
             }
         }
         std::string reason;
-        if (!write_png(folder + "/" + picture.name, image, reason)) {
+        if (!emulator::write_png(folder + "/" + picture.name, image, reason)) {
             std::fprintf(stderr, "round_trip_pictures: %s\n", reason.c_str());
             return 1;
         }

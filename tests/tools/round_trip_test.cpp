@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(AllThirteen, BuiltinFontRoundTrip, testing::ValuesIn(bu
 TEST(PngSheet, RefusesAPictureOfAnotherSizeBeforeDecodingIt) {
     const std::string path = temporary_path("wide.png");
     std::string error;
-    ASSERT_TRUE(font_files::write_png_whole(path, RgbaImage(97, 48, 0xffffffffu), error));
+    ASSERT_TRUE(font_files::write_png_whole(path, emulator::RgbaImage(97, 48, 0xffffffffu), error));
     const ImportResult result = import_font(file_contents(path));
     std::remove(path.c_str());
     EXPECT_EQ(result.error,
@@ -100,7 +100,7 @@ TEST(PngSheet, RefusesAPictureOfAnotherSizeBeforeDecodingIt) {
 }
 
 TEST(PngSheet, TakesDarkOpaquePixelsAsLit) {
-    RgbaImage image(96, 48, 0xffffffffu);
+    emulator::RgbaImage image(96, 48, 0xffffffffu);
     image.set(0, 0, 0x000000ffu);          // black: lit
     image.set(1, 0, 0x7f7f7fffu);          // dark grey: lit
     image.set(2, 0, 0x808080ffu);          // light grey: not

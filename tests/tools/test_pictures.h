@@ -14,8 +14,8 @@
 #include "emulator/pictures/image_file.h"
 
 template <typename ColourAt>
-RgbaImage make_picture(int width, int height, ColourAt colour_at) {
-    RgbaImage image(width, height, 0);
+emulator::RgbaImage make_picture(int width, int height, ColourAt colour_at) {
+    emulator::RgbaImage image(width, height, 0);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             image.set(x, y, colour_at(x, y));
@@ -55,9 +55,9 @@ class ScratchFolder {
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
     // Writes the image as NAME (a PNG) and returns its path.
-    std::string png(const std::string& name, const RgbaImage& image) const {
+    std::string png(const std::string& name, const emulator::RgbaImage& image) const {
         std::string reason;
-        if (!write_png(file(name), image, reason)) {
+        if (!emulator::write_png(file(name), image, reason)) {
             throw std::runtime_error(reason);
         }
         return file(name);

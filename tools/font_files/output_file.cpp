@@ -66,12 +66,13 @@ bool write_file_whole(const std::string& path, const std::string& contents, std:
     return move_into_place(temporary, path, error);
 }
 
-bool write_png_whole(const std::string& path, const RgbaImage& image, std::string& error) {
+bool write_png_whole(const std::string& path, const emulator::RgbaImage& image,
+                     std::string& error) {
     std::string temporary;
     if (!make_temporary(path, ".png", temporary, error)) {
         return false;
     }
-    if (!write_png(temporary, image, error)) {
+    if (!emulator::write_png(temporary, image, error)) {
         error = "cannot write the PNG file \"" + path + "\"";
         std::remove(temporary.c_str());
         return false;

@@ -10,7 +10,7 @@
 namespace font_files {
 
 bool write_file_whole(const std::string& path, const std::string& contents, std::string& error);
-bool write_png_whole(const std::string& path, const RgbaImage& image, std::string& error);
+bool write_png_whole(const std::string& path, const emulator::RgbaImage& image, std::string& error);
 
 }  // namespace font_files
 

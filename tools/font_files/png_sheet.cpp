@@ -47,8 +47,8 @@ bool read_png_sheet(std::string_view bytes, BitmapFont& font, std::string& error
                            font, error);
 }
 
-RgbaImage png_sheet_image(const FontTable& table) {
-    RgbaImage image(sheet_width, sheet_height, 0xffffffffu);
+emulator::RgbaImage png_sheet_image(const FontTable& table) {
+    emulator::RgbaImage image(sheet_width, sheet_height, 0xffffffffu);
     for (int glyph = 0; glyph < 96; ++glyph) {
         const int left = glyph % sheet_columns * 6;
         const int top = glyph / sheet_columns * 8;

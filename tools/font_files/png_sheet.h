@@ -21,7 +21,7 @@ namespace font_files {
 bool read_png_sheet(std::string_view bytes, BitmapFont& font, std::string& error);
 
 // Black glyphs on white.
-RgbaImage png_sheet_image(const FontTable& table);
+emulator::RgbaImage png_sheet_image(const FontTable& table);
 
 }  // namespace font_files
 

@@ -40,7 +40,8 @@ bool check_sheet_header(std::string_view bytes, std::string& error) {
     int read_width = 0;
     int read_height = 0;
     std::string reason;
-    if (!read_png_size(data, bytes.size(), sheet_width, read_width, read_height, reason)) {
+    if (!emulator::read_png_size(data, bytes.size(), sheet_width, read_width, read_height,
+                                 reason)) {
         error = "truncated or damaged PNG file";
         return false;
     }

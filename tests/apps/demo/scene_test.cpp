@@ -21,7 +21,7 @@ const std::string sixty_characters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef
 // over a buffer that still holds an earlier tick in the other mode, and garbage before that.
 Picture tick_picture(int tick, const std::string& typed) {
     const bool inverted = inverted_mode_on_tick(tick);
-    CommandLine line(nullptr);
+    emulator::CommandLine line(nullptr);
     for (const char c : typed) {
         line.apply(static_cast<unsigned char>(c));
     }
