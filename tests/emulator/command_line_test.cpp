@@ -43,6 +43,8 @@ void make_fixtures(const TemporaryFolder& folder) {
     write_file(folder.file("malformed.pbm"), "P4\n400 three hundred\n");
     write_file(folder.file("truncated.pbm"), "P4\n400 300\n" + std::string(100, '\0'));
     write_file(folder.file("small.pbm"), "P4\n8 2\n\xff\xff");
+    write_file(folder.file("short.pbm"), "P4\n400 299\n" + std::string(50 * 299, '\0'));
+    write_file(folder.file("narrow.pbm"), "P4\n399 300\n" + std::string(50 * 300, '\0'));
     write_file(folder.file("text.png"), "not a picture");
     write_file(folder.file("text.so"), "not a library");
     mkdir(folder.file("folder.png").c_str(), 0755);
@@ -94,6 +96,11 @@ TEST(CommandLine, BadInputGetsOneLineStatusTwoAndWritesNothing) {
         {{"--headless", "--ticks", "1", "--check", "{dir}/truncated.pbm"}, "truncated PBM"},
         {{"--headless", "--ticks", "1", "--check", "{dir}/small.pbm"},
          "is 8 x 2, the display 400 x 300"},
+        // The right width and another height, and the other way round, name both sizes.
+        {{"--headless", "--ticks", "1", "--check", "{dir}/short.pbm"},
+         "is 400 x 299, the display 400 x 300"},
+        {{"--headless", "--ticks", "1", "--check", "{dir}/narrow.pbm"},
+         "is 399 x 300, the display 400 x 300"},
         {{"--headless", "--ticks", "1", "--check", "{dir}/text.png"}, "is not a PNG picture"},
         {{"--headless", "--ticks", "1", "--check", "{dir}/small.pbm", "--diff", "{dir}/no/d.png"},
          "is 8 x 2"},
