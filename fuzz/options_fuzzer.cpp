@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "emulator/desktop/options.h"
@@ -63,8 +64,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    if (options.scale < 1 || options.scale > emulator::largest_scale || options.ticks < 0) {
-        fail("a scale or tick count out of bounds");
+    // Every number of the table is its default or within the row's range.
+    std::size_t row_count = 0;
+    const emulator::OptionRow* rows = emulator::option_rows(row_count);
+    emulator::Options defaults;
+    for (std::size_t i = 0; i < row_count; ++i) {
+        const emulator::OptionRow& row = rows[i];
+        if (row.kind != emulator::OptionRow::Kind::number) {
+            continue;
+        }
+        auto field = std::get<std::int32_t& (*)(emulator::Options&)>(row.field);
+        const std::int32_t value = field(options);
+        if (value != field(defaults) && (value < row.low || value > row.high)) {
+            fail("a number out of its row's range");
+        }
     }
     if (!accepts_app_option && !options.app.empty()) {
         fail("--app taken where it is no option");

@@ -1,11 +1,12 @@
 #include "emulator/desktop/options.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
+#include <iterator>
+#include <type_traits>
+#include <variant>
 
 #include "emulator/core/look.h"
 #include "emulator/pictures/picture_file_rules.h"
@@ -49,143 +50,271 @@ std::string quoted(const std::string& argument) {
     return text + "\"";
 }
 
+OptionRow flag(const char* name, const char* help, bool& (*field)(Options&)) {
+    return OptionRow{name, "", help, OptionRow::Kind::flag, field};
+}
+
+OptionRow number(const char* name, const char* value_name, const char* help, const char* needs,
+                 std::int32_t low, std::int32_t high, std::int32_t& (*field)(Options&),
+                 bool shows_default) {
+    OptionRow row{name, value_name, help, OptionRow::Kind::number, field, needs, low, high};
+    row.shows_default = shows_default;
+    return row;
+}
+
+OptionRow text(const char* name, const char* value_name, const char* help, const char* needs,
+               std::string& (*field)(Options&), bool (*accepts)(const std::string&) = nullptr) {
+    OptionRow row{name, value_name, help, OptionRow::Kind::text, field, needs};
+    row.accepts = accepts;
+    return row;
+}
+
+OptionRow choice(const char* name, const char* value_name, const char* help,
+                 std::string (*choices)(), std::string& (*field)(Options&)) {
+    OptionRow row{name, value_name, help, OptionRow::Kind::choice, field};
+    row.choices = choices;
+    row.shows_default = true;
+    return row;
+}
+
+OptionRow only_with_app(OptionRow row) {
+    row.app_only = true;
+    return row;
+}
+
+OptionRow also_as(OptionRow row, const char* second_name) {
+    row.also = second_name;
+    return row;
+}
+
+bool is_picture_name(const std::string& path) {
+    return has_picture_extension(path);
+}
+
+bool is_png_name(const std::string& path) {
+    return has_png_extension(path);
+}
+
+bool is_gif_name(const std::string& path) {
+    return has_gif_extension(path);
+}
+
+std::string refresh_modes() {
+    return "instant|epaper";
+}
+
+// The options, one row each, in the order --help lists them.
+const OptionRow rows[] = {
+    only_with_app(text("--app", "PATH",
+                       "the app from a shared library (emulator_create_app), reloaded when rebuilt",
+                       "a file name", [](Options& o) -> std::string& { return o.app; })),
+    flag("--headless",
+         "no window: a virtual clock, one pass per 10 ms, as fast as possible (needs --ticks)",
+         [](Options& o) -> bool& { return o.headless; }),
+    number(
+        "--ticks", "N", "stop after N refreshes, with status 0", "a whole number of refreshes", 1,
+        INT32_MAX, [](Options& o) -> std::int32_t& { return o.ticks; }, false),
+    text("--input", "FILE", "bytes handled as if typed in the terminal (- for standard input)",
+         "a file name", [](Options& o) -> std::string& { return o.input; }),
+    text(
+        "--save", "PATH", "write the last picture, PNG or PBM by the extension, lit pixels white",
+        "a file name ending in .png or .pbm", [](Options& o) -> std::string& { return o.save; },
+        is_picture_name),
+    text("--save-every", "DIR", "write every refresh as DIR/tick-000001.png, tick-000002.png, ...",
+         "a folder", [](Options& o) -> std::string& { return o.save_every; }),
+    text(
+        "--check", "GOLDEN",
+        "compare the last picture with a PNG or PBM: status 0 equal, 1 different",
+        "a file name ending in .png or .pbm", [](Options& o) -> std::string& { return o.check; },
+        is_picture_name),
+    text(
+        "--diff", "PATH", "where --check writes its difference picture (default GOLDEN.diff.png)",
+        "a file name ending in .png", [](Options& o) -> std::string& { return o.diff; },
+        is_png_name),
+    number(
+        "--scale", "N",
+        "in the window, every display pixel N x N screen pixels, at most what fits the desktop",
+        "a whole number", 1, largest_scale, [](Options& o) -> std::int32_t& { return o.scale; },
+        true),
+    choice("--look", "NAME", "the panel's colours", look_names,
+           [](Options& o) -> std::string& { return o.look; }),
+    flag("--pixel-grid", "a thin gap between display pixels, from scale 3 up",
+         [](Options& o) -> bool& { return o.pixel_grid; }),
+    flag("--save-look", "PNG pictures (--save, --save-every, F12) at the window's scale and look",
+         [](Options& o) -> bool& { return o.save_look; }),
+    choice("--refresh", "MODE",
+           "how a new picture appears in the window: epaper flashes on a full refresh, leaves a "
+           "ghost after a partial one",
+           refresh_modes, [](Options& o) -> std::string& { return o.refresh; }),
+    number(
+        "--flash-ms", "N", "how long the flash of a full e-paper refresh lasts",
+        "a whole number of milliseconds", 0, 60000,
+        [](Options& o) -> std::int32_t& { return o.epaper.flash_ms; }, true),
+    number(
+        "--full-every", "N", "a full e-paper refresh after N partial ones", "a whole number", 1,
+        60000, [](Options& o) -> std::int32_t& { return o.epaper.full_every; }, true),
+    number(
+        "--full-share", "PCT", "a full e-paper refresh when more than PCT % of the pixels change",
+        "a percentage", 0, 100, [](Options& o) -> std::int32_t& { return o.epaper.full_share_pct; },
+        true),
+    text(
+        "--record", "OUT.gif", "every refresh as a frame of an animated GIF, at the scale and look",
+        "a file name ending in .gif", [](Options& o) -> std::string& { return o.record; },
+        is_gif_name),
+    also_as(flag("--help", "this text", [](Options& o) -> bool& { return o.help; }), "-h"),
+};
+
+// Whether value is one of the names, which are separated by '|'.
+bool is_one_of(const std::string& names, const std::string& value) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = names.find('|', start);
+        if (names.compare(start, end == std::string::npos ? std::string::npos : end - start,
+                          value) == 0) {
+            return true;
+        }
+        if (end == std::string::npos) {
+            return false;
+        }
+        start = end + 1;
+    }
+}
+
+std::string option_with_value(const OptionRow& row) {
+    return row.kind == OptionRow::Kind::flag ? row.name
+                                             : std::string(row.name) + " " + row.value_name;
+}
+
+// "(1 to 16, default 1)": the range or choices and the default, for --help.
+std::string help_suffix(const OptionRow& row) {
+    std::string parts;
+    if (row.kind == OptionRow::Kind::number) {
+        parts = std::to_string(row.low) + " to " + std::to_string(row.high);
+    } else if (row.kind == OptionRow::Kind::choice) {
+        parts = row.choices();
+    }
+    if (row.shows_default) {
+        parts += (parts.empty() ? "default " : ", default ") + option_default(row);
+    }
+    return parts.empty() ? "" : " (" + parts + ")";
+}
+
 }  // namespace
 
-std::string usage_text(const std::string& program, bool accepts_app_option) {
-    std::string text = "usage: " + program + " [OPTION]...\n";
-    if (accepts_app_option) {
-        text +=
-            "  --app PATH         the app from a shared library (emulator_create_app), reloaded "
-            "when rebuilt\n";
+const OptionRow* option_rows(std::size_t& count) {
+    count = std::size(rows);
+    return rows;
+}
+
+std::string option_value_rule(const OptionRow& row) {
+    switch (row.kind) {
+        case OptionRow::Kind::flag:
+            return "";
+        case OptionRow::Kind::number:
+            return std::string(row.needs) + " from " + std::to_string(row.low) + " to " +
+                   std::to_string(row.high);
+        case OptionRow::Kind::text:
+            return row.needs;
+        case OptionRow::Kind::choice:
+            return "one of " + row.choices();
     }
-    text +=
-        "  --headless         no window: a virtual clock, one pass per 10 ms, as fast as "
-        "possible (needs --ticks)\n"
-        "  --ticks N          stop after N refreshes, with status 0\n"
-        "  --input FILE       bytes handled as if typed in the terminal (- for standard input)\n"
-        "  --save PATH        write the last picture, PNG or PBM by the extension, lit pixels "
-        "white\n"
-        "  --save-every DIR   write every refresh as DIR/tick-000001.png, tick-000002.png, ...\n"
-        "  --check GOLDEN     compare the last picture with a PNG or PBM: status 0 equal, 1 "
-        "different\n"
-        "  --diff PATH        where --check writes its difference picture (default "
-        "GOLDEN.diff.png)\n"
-        "  --scale N          in the window, every display pixel N x N screen pixels (1 to 16, "
-        "at most what fits the desktop)\n"
-        "  --look NAME        the panel's colours: " +
-        look_names() +
-        " (default classic)\n"
-        "  --pixel-grid       a thin gap between display pixels, from scale 3 up\n"
-        "  --save-look        PNG pictures (--save, --save-every, F12) at the window's scale and "
-        "look\n"
-        "  --refresh MODE     instant (default) or epaper: full refreshes flash, partial ones "
-        "leave a ghost (window only)\n"
-        "  --flash-ms N       how long the flash of a full e-paper refresh lasts (default 400)\n"
-        "  --full-every N     a full e-paper refresh after N partial ones (default 10)\n"
-        "  --full-share PCT   a full e-paper refresh when more than PCT % of the pixels change "
-        "(default 50)\n"
-        "  --record OUT.gif   every refresh as a frame of an animated GIF, at the scale and look\n"
-        "  --help             this text\n"
-        "In the window, F12 writes the display's picture to PROGRAM-YYYYMMDD-HHMMSS.png in the "
-        "current folder.\n";
+    return "";
+}
+
+std::string option_default(const OptionRow& row) {
+    Options defaults;
+    return std::visit(
+        [&](auto field) {
+            const auto& value = field(defaults);
+            using Value = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<Value, bool>) {
+                return std::string(value ? "on" : "off");
+            } else if constexpr (std::is_same_v<Value, std::string>) {
+                return value;
+            } else {
+                return std::to_string(value);
+            }
+        },
+        row.field);
+}
+
+std::string usage_text(const std::string& program, bool accepts_app_option) {
+    constexpr std::size_t name_width = 21;  // "  --save-every DIR   ": every help line starts here
+    std::string text = "usage: " + program + " [OPTION]...\n";
+    for (const OptionRow& row : rows) {
+        if (row.app_only && !accepts_app_option) {
+            continue;
+        }
+        std::string line = "  " + option_with_value(row);
+        line += std::string(line.size() < name_width ? name_width - line.size() : 1, ' ');
+        text += line + row.help + help_suffix(row) + "\n";
+    }
+    return text +
+           "In the window, F12 writes the display's picture to PROGRAM-YYYYMMDD-HHMMSS.png in the "
+           "current folder.\n";
+}
+
+std::string options_markdown() {
+    std::string text = "| Option | What it does | Value | Default |\n|---|---|---|---|\n";
+    for (const OptionRow& row : rows) {
+        const std::string rule = option_value_rule(row);
+        text += "| `" + option_with_value(row) + "` | " + row.help +
+                (row.app_only ? " (`display-emulator` only)" : "") + " | " +
+                (rule.empty() ? "" : rule) + " | " +
+                (row.shows_default ? "`" + option_default(row) + "`" : "") + " |\n";
+    }
     return text;
 }
 
 std::string parse_options(int argc, char** argv, bool accepts_app_option, Options& options) {
-    bool ticks_given = false;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
-        const bool has_value = i + 1 < argc;
-        const auto value = [&]() { return std::string(argv[++i]); };
-        const auto needs = [&](const std::string& what) { return name + " needs " + what; };
-
-        if (name == "--help" || name == "-h") {
-            options.help = true;
-        } else if (name == "--headless") {
-            options.headless = true;
-        } else if (name == "--ticks") {
-            long ticks = 0;
-            if (!has_value || !parse_whole_number(argv[++i], 1, INT32_MAX, ticks)) {
-                return needs("a whole number of refreshes from 1 to 2147483647");
+        const OptionRow* row = nullptr;
+        for (const OptionRow& candidate : rows) {
+            if ((name == candidate.name || (candidate.also != nullptr && name == candidate.also)) &&
+                (accepts_app_option || !candidate.app_only)) {
+                row = &candidate;
             }
-            options.ticks = static_cast<std::int32_t>(ticks);
-            ticks_given = true;
-        } else if (name == "--scale") {
-            long scale = 0;
-            if (!has_value || !parse_whole_number(argv[++i], 1, largest_scale, scale)) {
-                return needs("a whole number from 1 to 16");
+        }
+        if (row == nullptr) {
+            if (name.size() > 1 && name[0] == '-') {
+                return "unknown option " + quoted(name) + " (--help lists them)";
             }
-            options.scale = static_cast<int>(scale);
-        } else if (name == "--flash-ms" || name == "--full-every" || name == "--full-share") {
-            const bool share = name == "--full-share";
-            const long low = name == "--full-every" ? 1 : 0;
-            const long high = share ? 100 : 60000;
-            long number = 0;
-            if (!has_value || !parse_whole_number(argv[++i], low, high, number)) {
-                return needs(share                    ? "a percentage from 0 to 100"
-                             : name == "--full-every" ? "a whole number from 1 to 60000"
-                                                      : "a whole number of milliseconds from 0 "
-                                                        "to 60000");
-            }
-            std::int32_t& target = name == "--flash-ms"     ? options.flash_ms
-                                   : name == "--full-every" ? options.full_every
-                                                            : options.full_share_pct;
-            target = static_cast<std::int32_t>(number);
-        } else if (name == "--look") {
-            if (!has_value || find_look(argv[i + 1]) == nullptr) {
-                return needs("one of " + look_names());
-            }
-            options.look = value();
-        } else if (name == "--refresh") {
-            const std::string mode = has_value ? argv[i + 1] : "";
-            if (mode != "instant" && mode != "epaper") {
-                return needs("instant or epaper");
-            }
-            options.epaper_refresh = value() == "epaper";
-        } else if (name == "--pixel-grid") {
-            options.pixel_grid = true;
-        } else if (name == "--save-look") {
-            options.save_look = true;
-        } else if (name == "--input" || name == "--save" || name == "--save-every" ||
-                   name == "--check" || name == "--diff" || name == "--record" ||
-                   (name == "--app" && accepts_app_option)) {
-            if (!has_value || argv[i + 1][0] == '\0') {
-                return needs(name == "--save-every" ? "a folder" : "a file name");
-            }
-            std::string& target = name == "--input"        ? options.input
-                                  : name == "--save"       ? options.save
-                                  : name == "--save-every" ? options.save_every
-                                  : name == "--check"      ? options.check
-                                  : name == "--diff"       ? options.diff
-                                  : name == "--record"     ? options.record
-                                                           : options.app;
-            target = value();
-        } else if (name.size() > 1 && name[0] == '-') {
-            return "unknown option " + quoted(name) + " (--help lists them)";
-        } else {
             return "unexpected argument " + quoted(name) + " (--help lists the options)";
         }
+        if (row->kind == OptionRow::Kind::flag) {
+            std::get<bool& (*)(Options&)>(row->field)(options) = true;
+            continue;
+        }
+        const char* value = i + 1 < argc ? argv[++i] : nullptr;
+        const std::string refusal = row->name + std::string(" needs ") + option_value_rule(*row);
+        if (row->kind == OptionRow::Kind::number) {
+            long number = 0;
+            if (value == nullptr || !parse_whole_number(value, row->low, row->high, number)) {
+                return refusal;
+            }
+            std::get<std::int32_t& (*)(Options&)>(row->field)(options) =
+                static_cast<std::int32_t>(number);
+            continue;
+        }
+        const bool taken =
+            value != nullptr &&
+            (row->kind == OptionRow::Kind::choice
+                 ? is_one_of(row->choices(), value)
+                 : value[0] != '\0' && (row->accepts == nullptr || row->accepts(value)));
+        if (!taken) {
+            return refusal;
+        }
+        std::get<std::string& (*)(Options&)>(row->field)(options) = value;
     }
     if (options.help) {
         return "";
     }
-    if (options.headless && !ticks_given) {
+    if (options.headless && options.ticks == 0) {
         return "--headless needs --ticks N, since no window can be closed to end it";
-    }
-    if (!options.save.empty() && !has_picture_extension(options.save)) {
-        return "--save needs a file name ending in .png or .pbm";
-    }
-    if (!options.check.empty() && !has_picture_extension(options.check)) {
-        return "--check needs a file name ending in .png or .pbm";
     }
     if (!options.diff.empty() && options.check.empty()) {
         return "--diff goes with --check";
-    }
-    if (!options.diff.empty() && !has_png_extension(options.diff)) {
-        return "--diff needs a file name ending in .png";
-    }
-    if (!options.record.empty() && !has_gif_extension(options.record)) {
-        return "--record needs a file name ending in .gif";
     }
     return "";
 }

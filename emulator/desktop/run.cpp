@@ -195,8 +195,8 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
     settings.app_path = options.app;
     settings.app_library = library ? &library : nullptr;
     settings.saved_look = options.save_look ? &presentation : nullptr;
-    settings.epaper_refresh = options.epaper_refresh;
-    settings.epaper = EpaperSettings{options.flash_ms, options.full_every, options.full_share_pct};
+    settings.epaper_refresh = options.epaper_refresh();
+    settings.epaper = options.epaper;
     if (!options.input.empty()) {
         settings.input_descriptor = open_input(options.input, reason);
         if (settings.input_descriptor < 0) {

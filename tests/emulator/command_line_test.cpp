@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "emulator/desktop/options.h"
 #include "tests/emulator/program_run.h"
 
 namespace {
@@ -75,7 +76,7 @@ TEST(CommandLine, BadInputGetsOneLineStatusTwoAndWritesNothing) {
         {{"--scale", "1.5"}, "--scale needs a whole number from 1 to 16"},
         {{"--look", "amber"}, "--look needs one of classic|epaper|oled-blue|oled-white|lcd-green"},
         {{"--look"}, "--look needs one of"},
-        {{"--refresh", "slow"}, "--refresh needs instant or epaper"},
+        {{"--refresh", "slow"}, "--refresh needs one of instant|epaper"},
         {{"--flash-ms", "60001"}, "--flash-ms needs a whole number of milliseconds"},
         {{"--full-every", "0"}, "--full-every needs a whole number from 1"},
         {{"--full-share", "101"}, "--full-share needs a percentage from 0 to 100"},
@@ -132,18 +133,12 @@ TEST(CommandLine, BadInputGetsOneLineStatusTwoAndWritesNothing) {
     }
 }
 
-TEST(CommandLine, HelpListsEveryOptionOnALineOfItsOwn) {
+// The text itself is the option table's (options_test); here the program prints it whole.
+TEST(CommandLine, HelpPrintsTheTableOfOptionsAndRunsNothing) {
     const ProgramResult result = run_program(program, {"--help"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.errors, "");
-    for (const char* option :
-         {"--app PATH", "--headless", "--ticks N", "--input FILE", "--save PATH",
-          "--save-every DIR", "--check GOLDEN", "--diff PATH", "--scale N", "--look NAME",
-          "--pixel-grid", "--save-look", "--refresh MODE", "--flash-ms N", "--full-every N",
-          "--full-share PCT", "--record OUT.gif", "--help"}) {
-        EXPECT_NE(result.output.find("\n  " + std::string(option) + " "), std::string::npos)
-            << option;
-    }
+    EXPECT_EQ(result.output, emulator::usage_text("display-emulator", true));
 }
 
 struct GoodCase {
