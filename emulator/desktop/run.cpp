@@ -123,8 +123,10 @@ int check_against_golden(const Session& session, const BitPicture& golden, const
     const std::string diff_path =
         options.diff.empty() ? default_diff_path(options.check) : options.diff;
     std::string reason;
+    // Written only now, on a mismatch: the golden's folder may take no files (a read-only
+    // checkout), and the check still has its answer without the picture.
     if (!write_png(diff_path, difference_picture(actual, golden), reason)) {
-        std::fprintf(stderr, "%s: %s; %s\n", program.c_str(),
+        std::fprintf(stderr, "%s: %s; no difference picture: %s\n", program.c_str(),
                      describe_difference(difference, options.check).c_str(), reason.c_str());
         return 1;
     }
@@ -177,9 +179,9 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
         return usage_error(reason);
     }
     if ((!options.save.empty() && !can_write_file(options.save, reason)) ||
-        (!options.check.empty() &&
-         !can_write_file(options.diff.empty() ? default_diff_path(options.check) : options.diff,
-                         reason)) ||
+        // A --diff named on the command line is checked now, as --save is; the default one
+        // beside the golden only when a difference is to be drawn.
+        (!options.diff.empty() && !can_write_file(options.diff, reason)) ||
         (!options.save_every.empty() && !can_write_into_folder(options.save_every, reason)) ||
         (!options.record.empty() && !can_write_file(options.record, reason))) {
         return usage_error(reason);
