@@ -22,6 +22,7 @@
 #include "emulator/desktop/standard_descriptors.h"
 #include "emulator/desktop/terminal.h"
 #include "emulator/desktop/window_run.h"
+#include "emulator/desktop/window_system.h"
 #include "emulator/emulator.h"
 #include "emulator/pictures/golden_check.h"
 #include "emulator/pictures/image_file.h"
@@ -226,14 +227,26 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
         if (recording) {
             ending_on_signal.emplace();
         }
+        // A lost X display ends the process from inside the window library: the recording is
+        // finished there, before the process ends.
+        const FinishOnLostWindowSystem finish_on_lost_window_system(
+            [&recording, &session, &program]() {
+                std::string why;
+                if (recording && !recording->finish(session.period_ms(), why)) {
+                    std::fprintf(stderr, "%s: %s\n", program.c_str(), why.c_str());
+                }
+            });
         status = options.headless ? run_headless(session, settings)
                                   : run_in_window(session, settings, presentation, terminal);
+        // Finished while the signals still only ask for the end, before the terminal puts its
+        // own handlers back: a second Ctrl+C while the file is written changes nothing.
+        if (recording && !recording->finish(session.period_ms(), reason)) {
+            terminal.restore();
+            std::fprintf(stderr, "%s: %s\n", program.c_str(), reason.c_str());
+            status = status == 0 ? 1 : status;
+        }
         terminal.restore();
         ending_signal = EndingOnSignal::requested();
-    }
-    if (recording && !recording->finish(session.period_ms(), reason)) {
-        std::fprintf(stderr, "%s: %s\n", program.c_str(), reason.c_str());
-        status = status == 0 ? 1 : status;
     }
     if (ending_signal != 0) {
         return 128 + ending_signal;

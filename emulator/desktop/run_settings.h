@@ -29,8 +29,8 @@ struct RunSettings {
     EpaperSettings epaper;
 };
 
-// SIGINT and SIGTERM end a run by its normal way out while this is alive, so that what it
-// writes (a recording) is complete; the signal number that asked, 0 for none.
+// SIGHUP, SIGINT and SIGTERM end a run by its normal way out while this is alive, so that what
+// it writes (a recording) is complete; the signal number that asked, 0 for none.
 class EndingOnSignal {
   public:
     EndingOnSignal();

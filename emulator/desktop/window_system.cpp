@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace emulator {
 
@@ -13,6 +14,7 @@ namespace {
 
 char program_name[128] = "emulator";
 volatile std::sig_atomic_t ending = 0;
+std::function<void()> finish_before_ending;
 
 extern "C" int on_lost_window_system(Display*) {
     // exit() runs the static destructors, and a window library that talks to the server from
@@ -22,6 +24,9 @@ extern "C" int on_lost_window_system(Display*) {
     }
     ending = 1;
     std::fprintf(stderr, "%s: lost the connection to the X display\n", program_name);
+    if (finish_before_ending) {
+        finish_before_ending();
+    }
     std::exit(1);
 }
 
@@ -50,6 +55,14 @@ void WindowSystemProbe::close() {
 void end_in_one_line_when_the_window_system_is_lost(const std::string& program) {
     std::snprintf(program_name, sizeof program_name, "%s", program.c_str());
     XSetIOErrorHandler(on_lost_window_system);
+}
+
+FinishOnLostWindowSystem::FinishOnLostWindowSystem(std::function<void()> finish) {
+    finish_before_ending = std::move(finish);
+}
+
+FinishOnLostWindowSystem::~FinishOnLostWindowSystem() {
+    finish_before_ending = nullptr;
 }
 
 ExposureWatch::~ExposureWatch() {
