@@ -13,6 +13,14 @@
 
 namespace emulator {
 
+// A GIF holds at most 65535 pixels on a side; a recording also keeps a frame in memory twice
+// over, so it takes frames of at most 8192 x 8192 pixels.
+constexpr std::int64_t largest_gif_side = 65535;
+constexpr std::int64_t largest_recorded_frame = std::int64_t{8192} * 8192;
+
+// Whether frames of the display at the scale can be recorded; false with a one-line reason.
+bool recording_frame_fits(emulator::DisplaySize size, int scale, std::string& reason);
+
 class GifRecording {
   public:
     // The frames show the display at the presentation's scale and look (and grid). Nothing is

@@ -175,6 +175,9 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
         return usage_error("the app's display is " + std::to_string(size.width) + " x " +
                            std::to_string(size.height) + "; each side must be 1 to 4096");
     }
+    if (!options.record.empty() && !recording_frame_fits(size, options.scale, reason)) {
+        return usage_error(reason);
+    }
     BitPicture golden;
     if (!options.check.empty() && !read_golden(options.check, size, golden, reason)) {
         return usage_error(reason);
