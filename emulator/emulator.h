@@ -28,17 +28,51 @@
 
 namespace emulator {
 
+// How the picture drawn now reaches an e-paper panel (--refresh epaper): automatic lets the
+// emulator choose (full after every --full-every partial refreshes, or when more than
+// --full-share percent of the pixels change), full flashes the whole panel, partial changes
+// only the differing pixels. Asked for in App::draw (Frame::request_refresh), it applies to
+// that picture only; without --refresh epaper, in headless runs and in saved pictures it
+// changes nothing.
+enum class Refresh : std::int32_t { automatic, full, partial };
+
+// What App::draw is told about the refresh under way.
 struct Frame {
     std::int32_t tick;         // 1 for the first refresh
     std::int64_t elapsed_ms;   // since the start, on the emulator's clock
     const char* command_line;  // the line being typed, as the demonstration shows it
+
+    // How this picture reaches an e-paper panel; the last request of a draw counts.
+    void request_refresh(Refresh kind) const {
+        if (refresh_request != nullptr) {
+            *refresh_request = kind;
+        }
+    }
+    // Where the emulator takes the request from; none in a frame made up for a test.
+    Refresh* refresh_request = nullptr;
 };
 
-// The size of the emulated panel in pixels.
+// The size of the emulated panel in pixels, each side 1 to largest_display_side.
 struct DisplaySize {
     int width;
     int height;
 };
+
+// The largest side of a display: 4096 pixels, 64 MiB as the window's RGBA. Pictures read for
+// a display (a golden, a PNG's declared size) are held to it as well.
+constexpr int largest_display_side = 4096;
+
+namespace detail {
+
+// What an app that still calls the free request_refresh asked for: one slot in each module
+// (the program, or an app's shared library, which exports nothing to the program and is
+// exported to by nothing), read back through the app, which belongs to its module.
+[[gnu::visibility("hidden")]] inline Refresh& deprecated_refresh_request() {
+    static Refresh request = Refresh::automatic;
+    return request;
+}
+
+}  // namespace detail
 
 // Keys of the window that reach App::key. Printable characters also edit the command line
 // (as typed in the terminal); the app sees the key as well.
@@ -85,20 +119,27 @@ class App {
     // command line. F12 is the emulator's screenshot key and does not come here.
     virtual void key([[maybe_unused]] Key key, [[maybe_unused]] bool pressed) {}
     // Asked once, before the first refresh: the panel's size (400 x 300 unless overridden; each
-    // side 1 to 4096). A reloaded version (--app) must keep the size of the running one.
+    // side 1 to largest_display_side). A reloaded version (--app) must keep the size of the
+    // running one.
     virtual DisplaySize display_size() const { return {400, 300}; }
     // Asked once, before the first refresh: the time between refreshes in milliseconds (500
     // unless overridden; values below 10 count as 10).
     virtual std::int32_t refresh_period_ms() const { return 500; }
+
+    // What the deprecated free request_refresh asked for since the last call, taken from the
+    // app's own module; the emulator calls it after each draw. Not to be overridden.
+    virtual Refresh take_deprecated_refresh_request() {
+        const Refresh request = detail::deprecated_refresh_request();
+        detail::deprecated_refresh_request() = Refresh::automatic;
+        return request;
+    }
 };
 
-// How the picture drawn now reaches an e-paper panel (--refresh epaper): automatic lets the
-// emulator choose (full after every --full-every partial refreshes, or when more than
-// --full-share percent of the pixels change), full flashes the whole panel, partial changes
-// only the differing pixels. Called from App::draw, it applies to that picture only; without
-// --refresh epaper, in headless runs and in saved pictures it changes nothing.
-enum class Refresh : std::int32_t { automatic, full, partial };
-void request_refresh(Refresh kind);
+// The request of a draw, as apps made it before Frame::request_refresh; it works as that does.
+[[deprecated("ask the frame handed to draw: frame.request_refresh(kind)")]] inline void
+request_refresh(Refresh kind) {
+    detail::deprecated_refresh_request() = kind;
+}
 
 // Runs the app: parses the options of argv (--headless, --ticks N, --input FILE, --save PATH,
 // --save-every DIR, --check GOLDEN, --diff PATH, --scale N, --look NAME, --pixel-grid,

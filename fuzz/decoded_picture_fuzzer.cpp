@@ -76,9 +76,9 @@ void check_header(const std::uint8_t* data, std::uint32_t width, std::uint32_t h
     std::string reason;
     const bool taken =
         emulator::read_png_size(reinterpret_cast<const std::uint8_t*>(png.data()), png.size(),
-                                emulator::largest_png_side, read_width, read_height, reason);
-    const bool within_limits =
-        within(width, emulator::largest_png_side) && within(height, emulator::largest_png_side);
+                                emulator::largest_display_side, read_width, read_height, reason);
+    const bool within_limits = within(width, emulator::largest_display_side) &&
+                               within(height, emulator::largest_display_side);
     if (taken ? !within_limits || !whole : within_limits && whole) {
         fail("a PNG taken or refused against its size and its pixel data");
     }
@@ -97,8 +97,8 @@ void check_golden_picture(std::uint32_t width, std::uint32_t height, const std::
                           std::size_t rgba_bytes) {
     emulator::BitPicture picture;
     std::string reason;
-    const bool fits = within(width, emulator::largest_png_side) &&
-                      within(height, emulator::largest_png_side) &&
+    const bool fits = within(width, emulator::largest_display_side) &&
+                      within(height, emulator::largest_display_side) &&
                       rgba_bytes / 4 >= std::size_t(width) * height;
     if (!emulator::bit_picture_from_rgba(width, height, rgba, rgba_bytes, picture, reason)) {
         if (fits) {

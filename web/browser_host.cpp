@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int largest_display_side = 4096;
-
 // Everything one page runs: created once by run() and never destroyed, since the page outlives
 // every call into it.
 struct BrowserPage {
@@ -63,10 +61,10 @@ void pass(void*) {
 
 int emulator::run(App& app, int /*argc*/, char** /*argv*/) {
     const DisplaySize size = app.display_size();
-    if (size.width < 1 || size.height < 1 || size.width > largest_display_side ||
-        size.height > largest_display_side) {
+    if (size.width < 1 || size.height < 1 || size.width > emulator::largest_display_side ||
+        size.height > emulator::largest_display_side) {
         std::fprintf(stderr, "emulator: the app's display is %d x %d; each side must be 1 to %d\n",
-                     size.width, size.height, largest_display_side);
+                     size.width, size.height, emulator::largest_display_side);
         return 2;
     }
     page = new BrowserPage(app, size);

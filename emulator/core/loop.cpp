@@ -2,17 +2,6 @@
 
 namespace emulator {
 
-namespace {
-
-// What the app asked for during the draw under way; the loop's one thread is the only user.
-Refresh requested_refresh = Refresh::automatic;
-
-}  // namespace
-
-void request_refresh(Refresh kind) {
-    requested_refresh = kind;
-}
-
 Session::Session(App& app, DisplaySize size, std::FILE* output)
     : app_(&app),
       size_(size),
@@ -38,10 +27,11 @@ bool Session::refresh_if_due(std::int64_t now_ms) {
     if (!ticker_.pass(now_ms)) {
         return false;
     }
-    const Frame frame{ticker_.tick(), now_ms, command_line_.text()};
-    requested_refresh = Refresh::automatic;
+    Refresh request = Refresh::automatic;
+    const Frame frame{ticker_.tick(), now_ms, command_line_.text(), &request};
     app_->draw(renderer_, frame);
-    refresh_request_ = requested_refresh;
+    const Refresh deprecated_request = app_->take_deprecated_refresh_request();
+    refresh_request_ = request != Refresh::automatic ? request : deprecated_request;
     return true;
 }
 

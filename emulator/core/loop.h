@@ -42,7 +42,7 @@ class Session {
     // True when the pass at now_ms refreshed the picture.
     bool refresh_if_due(std::int64_t now_ms);
 
-    // What the app asked for in its last draw (emulator::request_refresh).
+    // What the app asked for in its last draw (Frame::request_refresh).
     Refresh refresh_request() const { return refresh_request_; }
     std::int32_t period_ms() const { return ticker_.period_ms(); }
 

@@ -34,7 +34,6 @@ namespace emulator {
 namespace {
 
 constexpr int usage_status = 2;
-constexpr int largest_display_side = 4096;
 
 std::string program_name(int argc, char** argv) {
     if (argc < 1 || argv[0] == nullptr || argv[0][0] == '\0') {
@@ -173,7 +172,8 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
     if (size.width < 1 || size.height < 1 || size.width > largest_display_side ||
         size.height > largest_display_side) {
         return usage_error("the app's display is " + std::to_string(size.width) + " x " +
-                           std::to_string(size.height) + "; each side must be 1 to 4096");
+                           std::to_string(size.height) + "; each side must be 1 to " +
+                           std::to_string(largest_display_side));
     }
     if (!options.record.empty() && !recording_frame_fits(size, options.scale, reason)) {
         return usage_error(reason);

@@ -150,9 +150,9 @@ bool read_png_size(const std::uint8_t* data, std::size_t size, int largest_side,
 bool bit_picture_from_rgba(unsigned width, unsigned height, const std::uint8_t* rgba,
                            std::size_t rgba_bytes, BitPicture& picture, std::string& reason) {
     picture = BitPicture{};
-    if (!side_within(width, largest_png_side) || !side_within(height, largest_png_side)) {
+    if (!side_within(width, largest_display_side) || !side_within(height, largest_display_side)) {
         reason = "a decoded picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                 " pixels (each side must be 1 to " + std::to_string(largest_png_side) + ")";
+                 " pixels (each side must be 1 to " + std::to_string(largest_display_side) + ")";
         return false;
     }
     const std::size_t count = std::size_t(width) * height;

@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <string>
 
+#include "emulator/emulator.h"
 #include "emulator/pictures/pbm_file.h"
 
 namespace emulator {
 
-// The largest PNG we decode: as wide and as tall as the largest display (SFML decodes to
-// 4 bytes a pixel, so at most 64 MiB), and its file at most this large.
-constexpr int largest_png_side = 4096;
+// The largest PNG we decode is as wide and as tall as the largest display (largest_display_side,
+// decoded at 4 bytes a pixel, so at most 64 MiB), and its file at most this large.
 constexpr std::size_t largest_png_file = 64u << 20;
 
 // The width and height from a PNG's header (its IHDR chunk), refusing a file that is no PNG,
@@ -25,7 +25,7 @@ bool read_png_size(const std::uint8_t* data, std::size_t size, int largest_side,
 
 // Decoded RGBA pixels (width * height * 4 bytes, as the decoder says) as a one-bit picture: a
 // pixel is lit when its red, green and blue add up to more than half of full brightness. A
-// size of 0 or above largest_png_side, or a pixel count the bytes do not hold, is refused.
+// size of 0 or above largest_display_side, or a pixel count the bytes do not hold, is refused.
 bool bit_picture_from_rgba(unsigned width, unsigned height, const std::uint8_t* rgba,
                            std::size_t rgba_bytes, BitPicture& picture, std::string& reason);
 

@@ -144,7 +144,7 @@ bool read_bit_picture(const std::string& path, BitPicture& picture, std::string&
         int width = 0;
         int height = 0;
         sf::Image image;
-        if (!read_png_size(data.data(), data.size(), largest_png_side, width, height, reason)) {
+        if (!read_png_size(data.data(), data.size(), largest_display_side, width, height, reason)) {
             reason = "\"" + path + "\" is " + reason;
             return false;
         }
