@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "emulator/core/message_line.h"
 #include "emulator/pictures/image_file.h"
 #include "tools/image_conversion.h"
 
@@ -40,7 +41,7 @@ struct Options {
 };
 
 int refuse(const std::string& message) {
-    std::fprintf(stderr, "image-import: %s\n", message.c_str());
+    emulator::print_message("image-import", message);
     return 2;
 }
 
@@ -188,8 +189,9 @@ void warn_of_one_colour(const OneBitImage& image, const ConversionOptions& optio
     } else {
         return;
     }
-    std::fprintf(stderr, "image-import: warning: %s%s\n", what,
-                 options.dither == Dither::none ? ", or another --threshold" : "");
+    emulator::print_message("image-import",
+                            std::string("warning: ") + what +
+                                (options.dither == Dither::none ? ", or another --threshold" : ""));
 }
 
 std::string method_of(const ConversionOptions& options) {
@@ -263,7 +265,7 @@ int main(int argc, char** argv) {
         if (!preview_partial.empty()) {
             std::remove(preview_partial.c_str());
         }
-        std::fprintf(stderr, "image-import: %s\n", reason.c_str());
+        emulator::print_message("image-import", reason);
         return 1;
     }
     warn_of_one_colour(one_bit, options.conversion);

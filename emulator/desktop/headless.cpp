@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "emulator/core/message_line.h"
 #include "emulator/desktop/gif_recording.h"
 #include "emulator/desktop/picture_file.h"
 
@@ -48,7 +49,7 @@ int run_headless(Session& session, const RunSettings& settings) {
              !save_refresh(session, settings.save_every, reason, settings.saved_look)) ||
             (settings.recording != nullptr &&
              !settings.recording->add(session.bits(), now_ms, reason))) {
-            std::fprintf(stderr, "%s: %s\n", settings.program.c_str(), reason.c_str());
+            print_message(settings.program, reason);
             return 1;
         }
         if (session.tick() >= settings.ticks) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "emulator/core/loop.h"
+#include "emulator/core/message_line.h"
 #include "emulator/desktop/app_library.h"
 #include "emulator/desktop/gif_recording.h"
 #include "emulator/desktop/headless.h"
@@ -126,15 +127,13 @@ int check_against_golden(const Session& session, const BitPicture& golden, const
     // Written only now, on a mismatch: the golden's folder may take no files (a read-only
     // checkout), and the check still has its answer without the picture.
     if (!write_png(diff_path, difference_picture(actual, golden), reason)) {
-        std::fprintf(stderr, "%s: %s; no difference picture: %s\n", program.c_str(),
-                     describe_difference(difference, options.check).c_str(), reason.c_str());
+        print_message(program, describe_difference(difference, options.check) +
+                                   "; no difference picture: " + reason);
         return 1;
     }
-    std::fprintf(stderr,
-                 "%s: %s; difference picture %s (red: lit only in the golden, cyan: "
-                 "lit only now)\n",
-                 program.c_str(), describe_difference(difference, options.check).c_str(),
-                 diff_path.c_str());
+    print_message(program, describe_difference(difference, options.check) +
+                               "; difference picture " + diff_path +
+                               " (red: lit only in the golden, cyan: lit only now)");
     return 1;
 }
 
@@ -144,7 +143,7 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
     const std::string program = program_name(argc, argv);
     route_window_library_messages(program);
     const auto usage_error = [&](const std::string& message) {
-        std::fprintf(stderr, "%s: %s\n", program.c_str(), message.c_str());
+        print_message(program, message);
         return usage_status;
     };
 
@@ -236,7 +235,7 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
             [&recording, &session, &program]() {
                 std::string why;
                 if (recording && !recording->finish(session.period_ms(), why)) {
-                    std::fprintf(stderr, "%s: %s\n", program.c_str(), why.c_str());
+                    print_message(program, why);
                 }
             });
         status = options.headless ? run_headless(session, settings)
@@ -245,7 +244,7 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
         // own handlers back: a second Ctrl+C while the file is written changes nothing.
         if (recording && !recording->finish(session.period_ms(), reason)) {
             terminal.restore();
-            std::fprintf(stderr, "%s: %s\n", program.c_str(), reason.c_str());
+            print_message(program, reason);
             status = status == 0 ? 1 : status;
         }
         terminal.restore();
@@ -259,7 +258,7 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
     }
     if (!options.save.empty() &&
         !write_display_picture(options.save, session.bits(), size, settings.saved_look, reason)) {
-        std::fprintf(stderr, "%s: %s\n", program.c_str(), reason.c_str());
+        print_message(program, reason);
         return 1;
     }
     if (!options.check.empty()) {

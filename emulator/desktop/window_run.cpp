@@ -7,6 +7,7 @@
 
 #include "emulator/core/console.h"
 #include "emulator/core/epaper_panel.h"
+#include "emulator/core/message_line.h"
 #include "emulator/desktop/app_library.h"
 #include "emulator/desktop/gif_recording.h"
 #include "emulator/desktop/picture_file.h"
@@ -64,15 +65,13 @@ void switch_to_new_version(Session& session, const RunSettings& settings) {
         }
     }
     if (!next) {
-        std::fprintf(stderr, "%s: kept the running app: %s\n", settings.program.c_str(),
-                     reason.c_str());
+        print_message(settings.program, "kept the running app: " + reason);
         return;
     }
     session.replace_app(next->app());
     // The old version is destroyed only now, once nothing refers to it.
     *settings.app_library = std::move(next);
-    std::fprintf(stderr, "%s: switched to the new version of \"%s\"\n", settings.program.c_str(),
-                 settings.app_path.c_str());
+    print_message(settings.program, "switched to the new version of " + quoted(settings.app_path));
 }
 
 void take_screenshot(const Session& session, const RunSettings& settings) {
@@ -80,9 +79,9 @@ void take_screenshot(const Session& session, const RunSettings& settings) {
     std::string reason;
     if (write_screenshot(settings.program, session.bits(), session.size(), settings.saved_look,
                          path, reason)) {
-        std::fprintf(stderr, "%s: screenshot %s\n", settings.program.c_str(), path.c_str());
+        print_message(settings.program, "screenshot " + path);
     } else {
-        std::fprintf(stderr, "%s: no screenshot: %s\n", settings.program.c_str(), reason.c_str());
+        print_message(settings.program, "no screenshot: " + reason);
     }
 }
 
@@ -129,8 +128,7 @@ int run_in_window(Session& session, const RunSettings& settings, Presentation pr
     std::string reason;
     if (!window.open(session.size(), presentation, settings.program, reason)) {
         terminal.restore();
-        std::fprintf(stderr, "%s: cannot open the window: %s\n", settings.program.c_str(),
-                     reason.c_str());
+        print_message(settings.program, "cannot open the window: " + reason);
         return 1;
     }
     SessionInput input(session);
@@ -144,7 +142,7 @@ int run_in_window(Session& session, const RunSettings& settings, Presentation pr
     PanelView panel(settings, session.size());
     const auto fail = [&](const std::string& message) {
         terminal.restore();
-        std::fprintf(stderr, "%s: %s\n", settings.program.c_str(), message.c_str());
+        print_message(settings.program, message);
         return 1;
     };
 

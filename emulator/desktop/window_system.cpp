@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "emulator/core/message_line.h"
+
 namespace emulator {
 
 namespace {
@@ -23,7 +25,7 @@ extern "C" int on_lost_window_system(Display*) {
         _exit(1);
     }
     ending = 1;
-    std::fprintf(stderr, "%s: lost the connection to the X display\n", program_name);
+    print_message(program_name, "lost the connection to the X display");
     if (finish_before_ending) {
         finish_before_ending();
     }

@@ -63,6 +63,17 @@ TEST(CommandLine, BadInputGetsOneLineStatusTwoAndWritesNothing) {
         // What was typed is quoted with its control bytes escaped, so the message stays one line.
         {{"--bo\ngus"}, "unknown option \"--bo\\ngus\""},
         {{"stray\x1b[2J\t"}, "unexpected argument \"stray\\x1b[2J\\x09\""},
+        // So are the names of files, wherever a message gives one.
+        {{"--headless", "--ticks", "1", "--input", "{dir}/x\n\x1b[7m"},
+         "cannot read the input \"{dir}/x\\n\\x1b[7m\""},
+        {{"--headless", "--ticks", "1", "--save", "{dir}/no\tsuch/out.png"},
+         "the folder \"{dir}/no\\x09such\" does not exist"},
+        {{"--headless", "--ticks", "1", "--check", "{dir}/gold\x1b[2J.pbm"},
+         "\"{dir}/gold\\x1b[2J.pbm\" does not exist"},
+        {{"--headless", "--ticks", "1", "--app", "{dir}/lib\r.so"},
+         "cannot read \"{dir}/lib\\x0d.so\""},
+        {{"--headless", "--ticks", "1", "--record", "{dir}/no\x7fsuch/a.gif"},
+         "the folder \"{dir}/no\\x7fsuch\" does not exist"},
         {{"--headless"}, "--headless needs --ticks N"},
         {{"--headless", "--ticks"}, "--ticks needs a whole number"},
         {{"--headless", "--ticks", "0"}, "--ticks needs a whole number"},

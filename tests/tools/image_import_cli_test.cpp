@@ -127,6 +127,10 @@ TEST(ImageImportProgram, BadInputGetsOneLineStatusTwoAndNoFile) {
              "\": not a picture that can be read (PNG, BMP, GIF, JPEG, TGA, PSD, HDR or PIC)"},
         {"'" + folder.file("missing.png") + "'" + out,
          "cannot read \"" + folder.file("missing.png") + "\": No such file or directory"},
+        // A name's control bytes are written out, so that the message stays one line.
+        {"'" + folder.file("mis\nsing\x1b[7m.png") + "'" + out,
+         "cannot read \"" + folder.file("mis\\nsing\\x1b[7m.png") +
+             "\": No such file or directory"},
         {"'" + folder.file("") + "'" + out,
          "cannot read \"" + folder.file("") + "\": Is a directory"},
         {"'" + folder.file("empty.png") + "'" + out,
