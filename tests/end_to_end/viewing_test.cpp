@@ -21,6 +21,7 @@
 #include "emulator/pictures/image_file.h"
 #include "tests/end_to_end/emulator_fixture.h"
 #include "tests/support/gif_reading.h"
+#include "tests/support/small_filesystem.h"
 
 namespace {
 
@@ -270,6 +271,51 @@ TEST_F(ViewingTest, TheScreenshotKeyWritesThePictureThatSaveWrites) {
     EXPECT_EQ(image.getPixel(1, 1), sf::Color::Black);
 }
 
+// The screenshot key in a folder that takes no files, or no more bytes: the reason is given,
+// nothing is left behind, and the emulator goes on.
+TEST_F(ViewingTest, AScreenshotThatCannotBeWrittenSaysWhyAndLeavesNothing) {
+    for (const bool read_only : {true, false}) {
+        SCOPED_TRACE(read_only ? "read-only" : "full");
+        SmallFilesystem filesystem(64 * 1024);
+        if (!filesystem.mounted()) {
+            GTEST_SKIP() << filesystem.why_not();
+        }
+        if (read_only) {
+            ASSERT_TRUE(filesystem.make_read_only());
+        } else {
+            filesystem.fill();
+        }
+        EmulatorProcess emulator;
+        EmulatorOptions options;
+        options.display = xvfb_.display_name();
+        options.program = INPUT_ECHO_APP_PATH;
+        options.working_directory = filesystem.path();
+        std::string error;
+        ASSERT_TRUE(emulator.start(options, error)) << error;
+        const std::optional<WindowId> window = x_.wait_for_window(window_title, window_timeout);
+        ASSERT_TRUE(window);
+        emulator.terminal_output_containing("draw 2\r\n", output_timeout);
+        ASSERT_TRUE(x_.press_keys(*window, {"F12"}));
+        std::string errors;
+        const auto deadline = std::chrono::steady_clock::now() + output_timeout;
+        while (errors.find('\n') == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline) {
+            errors = emulator.error_output_after(std::chrono::milliseconds(50));
+        }
+        const std::string prefix = "input-echo-app: no screenshot: cannot write \"input-echo-app-";
+        EXPECT_EQ(errors.rfind(prefix, 0), 0u) << errors;
+        const std::string reason =
+            read_only ? ".png\": Read-only file system\n" : ".png\": No space left on device\n";
+        EXPECT_NE(errors.find(reason), std::string::npos) << errors;
+        EXPECT_EQ(filesystem.listing(), read_only ? "" : "filler\n");
+        x_.request_close(*window);
+        const std::optional<int> status = emulator.wait_for_exit(exit_timeout);
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+            << describe_wait_status(*status);
+    }
+}
+
 TEST_F(ViewingTest, ARecordingEndedBySigtermIsCompleteWithEveryRefreshAndItsRealDelay) {
     EmulatorOptions options;
     options.program = INPUT_ECHO_APP_PATH;
@@ -371,8 +417,8 @@ TEST_P(RecordingEndingTest, LeavesAWholeRecordingAndNoPartialFile) {
     }
     std::string reason;
     const std::optional<GifAnimation> gif = read_gif(path, reason);
-    ASSERT_TRUE(gif) << reason << "; " << describe_wait_status(*status) << "; stderr: "
-                     << emulator_.error_output_after(std::chrono::milliseconds(0));
+    ASSERT_TRUE(gif) << reason << "; " << describe_wait_status(*status)
+                     << "; stderr: " << emulator_.error_output_after(std::chrono::milliseconds(0));
     EXPECT_EQ(gif->width, 1600);
     EXPECT_EQ(gif->height, 800);
     EXPECT_EQ(static_cast<int>(gif->frames.size()), draws);
