@@ -8,7 +8,8 @@ JOBS ?= $(shell nproc)
 CMAKE_CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: all build run test unit-tests sanitize-tests format format-check deps-run deps-build
-.PHONY: deps-test deps-firmware package-test subproject-test run-test firmware-test firmware-size
+.PHONY: deps-test deps-firmware package-test subproject-test run-test headless-test firmware-test
+.PHONY: firmware-size
 .PHONY: firmware-bench device-test device-check font-sheet font-comparison dither-sheet demo-gif
 .PHONY: bench idle-cpu fuzz fuzz-smoke deps-web web web-test web-screenshot
 
@@ -46,8 +47,8 @@ test: deps-test format-check
 	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=ON >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
-	@$(MAKE) --no-print-directory package-test subproject-test run-test firmware-test \
-		device-test web-test
+	@$(MAKE) --no-print-directory package-test subproject-test run-test headless-test \
+		firmware-test device-test web-test
 	@$(MAKE) --no-print-directory sanitize-tests
 	@$(MAKE) --no-print-directory fuzz-smoke
 
@@ -94,6 +95,12 @@ package-test:
 subproject-test:
 	@scripts/install-dependencies.sh package
 	@JOBS=$(JOBS) scripts/subproject-test.sh
+
+# The build without a window (-DDISPLAY_EMULATOR_WINDOW=OFF), kept from finding SFML, X11 and GL
+# (build/headless-test): display-emulator and the tools link none of them, and headless runs
+# save, read and check their pictures.
+headless-test: deps-build
+	@JOBS=$(JOBS) scripts/headless-test.sh
 
 # make run on a machine without GoogleTest and without an X display (build/run-test): it builds
 # the program alone and starts it.

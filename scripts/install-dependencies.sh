@@ -22,12 +22,12 @@ clang_fuzzer_runtime() {
 
 packages_for() {
     case "$1" in
-        run) echo cmake make g++ pkg-config libsfml-dev libx11-dev zlib1g-dev libgif-dev ;;
-        build) echo cmake make g++ pkg-config libsfml-dev libx11-dev zlib1g-dev libgif-dev libgtest-dev ;;
-        test) echo cmake make g++ g++-multilib pkg-config libsfml-dev libx11-dev zlib1g-dev libgif-dev libxtst-dev libgtest-dev xvfb xauth clang-format xfonts-base xfonts-utils pcf2bdf ;;
+        run) echo cmake make g++ pkg-config libsfml-dev libx11-dev zlib1g-dev libgif-dev libspng-dev ;;
+        build) echo cmake make g++ pkg-config libsfml-dev libx11-dev zlib1g-dev libgif-dev libspng-dev libgtest-dev ;;
+        test) echo cmake make g++ g++-multilib pkg-config libsfml-dev libx11-dev zlib1g-dev libgif-dev libspng-dev libxtst-dev libgtest-dev xvfb xauth clang-format xfonts-base xfonts-utils pcf2bdf ;;
         package) echo cmake make g++ pkg-config ;;
-        bench) echo cmake make g++ pkg-config libsfml-dev libx11-dev libgif-dev libbenchmark-dev xvfb xauth python3 ;;
-        fuzz) echo cmake make clang "$(clang_fuzzer_runtime)" libsfml-dev zlib1g-dev ;;
+        bench) echo cmake make g++ pkg-config libsfml-dev libx11-dev libgif-dev libspng-dev zlib1g-dev libbenchmark-dev xvfb xauth python3 ;;
+        fuzz) echo cmake make clang "$(clang_fuzzer_runtime)" libsfml-dev libx11-dev libgif-dev libspng-dev zlib1g-dev ;;
         firmware) echo gcc-arm-none-eabi libstdc++-arm-none-eabi-newlib binutils-arm-none-eabi qemu-system-arm ;;
         # The browser build and its test: puppeteer-core comes from npm (tests/web), the browser
         # it drives from Debian. A node that brings its own npm (as NodeSource's does) conflicts

@@ -1,15 +1,21 @@
 #include "tools/image_conversion.h"
 
+#if IMAGE_IMPORT_WITH_SFML
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Err.hpp>
+#endif
 
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
+#include "emulator/bit_picture.h"
 #include "emulator/pictures/image_header.h"
+#include "emulator/pictures/png_file.h"
 
 namespace {
 
+#if IMAGE_IMPORT_WITH_SFML
 // SFML reports a failed decode on its own error stream, in several lines; the tool reports one
 // line of its own, so the stream is silenced while SFML decodes.
 class SilencedSfmlErrors {
@@ -23,6 +29,7 @@ class SilencedSfmlErrors {
     std::stringbuf discarded_;
     std::streambuf* previous_;
 };
+#endif
 
 // Bayer's 8 x 8 matrix: the order in which an even grey lights the cells of each 8 x 8 tile,
 // so that every level's lit cells are spread as evenly as they can be.
@@ -41,9 +48,8 @@ const std::uint8_t* pixel_at(const emulator::RgbaImage& image, int x, int y) {
 }
 
 void set_bit(OneBitImage& image, int x, int y) {
-    std::uint8_t& byte = image.bits[static_cast<std::size_t>(y) * image.row_bytes() +
-                                    static_cast<std::size_t>(x) / 8];
-    byte = static_cast<std::uint8_t>(byte | (0x80u >> (x % 8)));
+    emulator::set_picture_bit(image.bits.data() + static_cast<std::size_t>(y) * image.row_bytes(),
+                              static_cast<std::size_t>(x));
 }
 
 // Which pixels the threshold or the dither lights, before transparency and inversion.
@@ -208,39 +214,51 @@ bool decode_image(const std::uint8_t* data, std::size_t size, emulator::RgbaImag
         reason = "the file is larger than " + std::to_string(image_file_limit >> 20) + " MiB";
         return false;
     }
-    // The size the header declares first: SFML makes room for the whole picture as soon as it
-    // has read it.
+    // The size the header declares first: a decoder makes room for the whole picture as soon as
+    // it has read it.
     if (!emulator::check_declared_image_size(data, size, image_side_limit, reason)) {
         return false;
     }
-    sf::Image decoded;
-    bool loaded = false;
-    {
-        const SilencedSfmlErrors silenced;
-        loaded = decoded.loadFromMemory(data, size);
-    }
-    if (!loaded) {
-        reason = "not a picture that can be read (PNG, BMP, GIF, JPEG, TGA, PSD, HDR or PIC)";
+    const bool png = size >= 8 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0;
+    emulator::RgbaImage decoded(0, 0, 0);
+    if (png) {
+        if (!emulator::decode_png(data, size, image_side_limit, decoded, reason)) {
+            reason = "not a picture that can be read: " + reason;
+            return false;
+        }
+    } else {
+#if IMAGE_IMPORT_WITH_SFML
+        sf::Image other;
+        bool loaded = false;
+        {
+            const SilencedSfmlErrors silenced;
+            loaded = other.loadFromMemory(data, size);
+        }
+        if (!loaded) {
+            reason = "not a picture that can be read (PNG, BMP, GIF, JPEG, TGA, PSD, HDR or PIC)";
+            return false;
+        }
+        const sf::Vector2u dimensions = other.getSize();
+        decoded.width = static_cast<int>(dimensions.x);
+        decoded.height = static_cast<int>(dimensions.y);
+        const std::uint8_t* pixels = other.getPixelsPtr();
+        decoded.pixels.assign(pixels, pixels + std::size_t(dimensions.x) * dimensions.y * 4);
+#else
+        reason = "not a PNG picture, the one format this build reads (built without SFML)";
         return false;
+#endif
     }
-    const sf::Vector2u dimensions = decoded.getSize();
-    if (dimensions.x == 0 || dimensions.y == 0) {
+    if (decoded.width == 0 || decoded.height == 0) {
         reason = "the picture has no pixels";
         return false;
     }
-    if (dimensions.x > static_cast<unsigned>(image_side_limit) ||
-        dimensions.y > static_cast<unsigned>(image_side_limit)) {
-        reason = "the picture is " + std::to_string(dimensions.x) + " x " +
-                 std::to_string(dimensions.y) + " pixels; at most " +
+    if (decoded.width > image_side_limit || decoded.height > image_side_limit) {
+        reason = "the picture is " + std::to_string(decoded.width) + " x " +
+                 std::to_string(decoded.height) + " pixels; at most " +
                  std::to_string(image_side_limit) + " on either side is accepted";
         return false;
     }
-    const int width = static_cast<int>(dimensions.x);
-    const int height = static_cast<int>(dimensions.y);
-    image.width = width;
-    image.height = height;
-    const std::uint8_t* pixels = decoded.getPixelsPtr();
-    image.pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+    image = std::move(decoded);
     return true;
 }
 

@@ -1,4 +1,5 @@
-// image-import's work, apart from its command line: decoding a picture file (through SFML),
+// image-import's work, apart from its command line: decoding a picture file (PNG through the
+// emulator's pictures, other formats through SFML when the build has it),
 // turning it into one bit per pixel, and writing the C++ source of a Bitmap. Everything here
 // takes bytes and returns values, so it can be tested and fuzzed without files.
 #ifndef TOOLS_IMAGE_CONVERSION_H
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "emulator/bit_picture.h"
 #include "emulator/pictures/image_file.h"
 
 // The largest picture accepted, on either side: far beyond any display this renderer drives,
@@ -36,14 +38,13 @@ struct OneBitImage {
 
     std::size_t row_bytes() const { return (static_cast<std::size_t>(width) + 7) / 8; }
     bool lit(int x, int y) const {
-        return (bits[static_cast<std::size_t>(y) * row_bytes() + static_cast<std::size_t>(x) / 8] >>
-                (7 - x % 8)) &
-               1u;
+        return emulator::picture_bit(bits.data() + static_cast<std::size_t>(y) * row_bytes(),
+                                     static_cast<std::size_t>(x));
     }
 };
 
-// Decodes a PNG, BMP, GIF, JPEG (or another format SFML reads) held in memory. Returns false
-// with a one-line reason when the bytes are not such a picture or it is larger than
+// Decodes a PNG, or with SFML a BMP, GIF, JPEG (or another format SFML reads), held in memory.
+// Returns false with a one-line reason when the bytes are not such a picture or it is larger than
 // image_side_limit on a side.
 bool decode_image(const std::uint8_t* data, std::size_t size, emulator::RgbaImage& image,
                   std::string& reason);

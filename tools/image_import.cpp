@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "emulator/core/message_line.h"
 #include "emulator/pictures/image_file.h"
+#include "emulator/pictures/message_line.h"
+#include "emulator/pictures/png_file.h"
+#include "emulator/pictures/replacement_file.h"
 #include "tools/image_conversion.h"
 
 namespace {
@@ -151,17 +153,6 @@ bool read_file(const std::string& path, std::vector<std::uint8_t>& bytes, std::s
     return true;
 }
 
-bool write_text(const std::string& path, const std::string& text, std::string& reason) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
-                                                         &std::fclose);
-    if (!file || std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() ||
-        std::fflush(file.get()) != 0) {
-        reason = "cannot write \"" + path + "\": " + std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
 // Whether every pixel of the result is dark (or, with `lit`, lit).
 bool all_pixels(const OneBitImage& image, bool lit) {
     for (int y = 0; y < image.height; ++y) {
@@ -238,33 +229,23 @@ int main(int argc, char** argv) {
 
     // Both files are written beside their final names and moved there only once both are
     // complete, so that a failure leaves neither behind.
-    // (SFML picks the format from the extension, so the preview's partial name ends in .png.)
-    const std::string suffix = ".partial-" + std::to_string(getpid());
-    const std::string source_partial = options.output + suffix;
-    const std::string preview_partial =
-        options.preview.empty() ? "" : options.preview + suffix + ".png";
-    bool written = write_text(source_partial, source, reason);
-    if (written && !preview_partial.empty()) {
-        written = emulator::write_png(preview_partial,
-                                      preview_image(one_bit, preview_scale(one_bit)), reason);
+    emulator::ReplacementFile source_file(options.output);
+    bool written =
+        source_file.open(reason) && source_file.write(source.data(), source.size(), reason);
+    std::unique_ptr<emulator::ReplacementFile> preview_file;
+    if (written && !options.preview.empty()) {
+        std::vector<std::uint8_t> png;
+        preview_file = std::make_unique<emulator::ReplacementFile>(options.preview);
+        written =
+            emulator::encode_png(preview_image(one_bit, preview_scale(one_bit)), png, reason) &&
+            preview_file->open(reason) && preview_file->write(png.data(), png.size(), reason);
     }
-    if (written && !preview_partial.empty() &&
-        std::rename(preview_partial.c_str(), options.preview.c_str()) != 0) {
-        reason = "cannot write \"" + options.preview + "\": " + std::strerror(errno);
+    written = written && (!preview_file || preview_file->commit(reason));
+    if (written && !source_file.commit(reason)) {
         written = false;
-    }
-    if (written && std::rename(source_partial.c_str(), options.output.c_str()) != 0) {
-        reason = "cannot write \"" + options.output + "\": " + std::strerror(errno);
-        written = false;
-        if (!options.preview.empty()) {
-            std::remove(options.preview.c_str());
-        }
+        std::remove(options.preview.c_str());
     }
     if (!written) {
-        std::remove(source_partial.c_str());
-        if (!preview_partial.empty()) {
-            std::remove(preview_partial.c_str());
-        }
         emulator::print_message("image-import", reason);
         return 1;
     }

@@ -2,15 +2,9 @@
 
 #include <algorithm>
 
+#include "emulator/bit_picture.h"
+
 namespace emulator {
-
-namespace {
-
-bool bit_at(const std::uint8_t* bits, std::size_t i) {
-    return (bits[i / 8] >> (7 - i % 8)) & 1u;
-}
-
-}  // namespace
 
 EpaperPanel::EpaperPanel(emulator::DisplaySize size, EpaperSettings settings)
     : pixel_count_(std::size_t(size.width) * std::size_t(size.height)),
@@ -23,13 +17,13 @@ void EpaperPanel::show(const std::uint8_t* bits, std::int64_t now_ms, emulator::
     // picture.
     if (animating(now_ms)) {
         for (std::size_t i = 0; i < pixel_count_; ++i) {
-            settled_[i] = bit_at(bits, i) ? 255 : 0;
+            settled_[i] = picture_bit(bits, i) ? 255 : 0;
         }
         return;
     }
     std::size_t changed = 0;
     for (std::size_t i = 0; i < pixel_count_; ++i) {
-        changed += bit_at(bits, i) != (settled_[i] >= 128);
+        changed += picture_bit(bits, i) != (settled_[i] >= 128);
     }
     bool full = !shown_any_ || request == emulator::Refresh::full;
     if (request == emulator::Refresh::automatic) {
@@ -38,7 +32,7 @@ void EpaperPanel::show(const std::uint8_t* bits, std::int64_t now_ms, emulator::
     }
     before_ = settled_;
     for (std::size_t i = 0; i < pixel_count_; ++i) {
-        const bool lit = bit_at(bits, i);
+        const bool lit = picture_bit(bits, i);
         const bool was_lit = settled_[i] >= 128;
         if (full) {
             settled_[i] = lit ? 255 : 0;

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "emulator/bit_picture.h"
+
 namespace emulator {
 
 namespace {
@@ -19,7 +21,8 @@ constexpr std::array<ExpandedByte, 256> make_expansion_table() {
     std::array<ExpandedByte, 256> table{};
     for (std::size_t value = 0; value < 256; ++value) {
         for (std::size_t pixel = 0; pixel < 8; ++pixel) {
-            const bool lit = (value >> (7 - pixel)) & 1u;
+            const std::uint8_t byte = static_cast<std::uint8_t>(value);
+            const bool lit = picture_bit(&byte, pixel);
             const std::uint8_t level = lit ? 255 : 0;
             ExpandedByte& out = table[value];
             out[pixel * bytes_per_pixel + 0] = level;
@@ -51,7 +54,7 @@ void expand_bits_to_rgba(const std::uint8_t* bits, std::uint8_t* rgba, std::size
 void expand_bits_to_levels(const std::uint8_t* bits, std::uint8_t* levels,
                            std::size_t pixel_count) {
     for (std::size_t i = 0; i < pixel_count; ++i) {
-        levels[i] = ((bits[i / 8] >> (7 - i % 8)) & 1u) ? 255 : 0;
+        levels[i] = picture_bit(bits, i) ? 255 : 0;
     }
 }
 

@@ -58,7 +58,7 @@ struct GifRecording::Writer {
 GifRecording::GifRecording(std::string path, emulator::DisplaySize size,
                            const Presentation& presentation)
     : path_(std::move(path)),
-      partial_path_(path_ + ".partial"),
+      file_(std::make_unique<ReplacementFile>(path_)),
       size_(size),
       presentation_(presentation) {
     placement_.scale = presentation.scale;
@@ -69,12 +69,8 @@ GifRecording::GifRecording(std::string path, emulator::DisplaySize size,
     held_.resize(width * height);
 }
 
-GifRecording::~GifRecording() {
-    if (writer_) {
-        writer_.reset();
-        std::remove(partial_path_.c_str());
-    }
-}
+// Without finish, the replacement file removes what was written.
+GifRecording::~GifRecording() = default;
 
 bool GifRecording::add(const std::uint8_t* bits, std::int64_t now_ms, std::string& reason) {
     if (failed_) {
@@ -84,9 +80,9 @@ bool GifRecording::add(const std::uint8_t* bits, std::int64_t now_ms, std::strin
         int error = 0;
         auto writer = std::make_unique<Writer>();
         // Opened here rather than by giflib, which would make the file readable by its owner
-        // only.
-        const int descriptor =
-            open(partial_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        // only; giflib closes it.
+        std::string open_reason;
+        const int descriptor = file_->open(open_reason) ? file_->release_descriptor() : -1;
         writer->file = descriptor < 0 ? nullptr : EGifOpenFileHandle(descriptor, &error);
         if (descriptor >= 0 && writer->file == nullptr) {
             close(descriptor);
@@ -183,13 +179,11 @@ bool GifRecording::finish(std::int64_t last_delay_ms, std::string& reason) {
     writer_.reset();
     if (EGifCloseFile(file, &error) == GIF_ERROR) {
         failed_ = true;
-        std::remove(partial_path_.c_str());
         reason = giflib_reason(path_, error);
         return false;
     }
-    if (std::rename(partial_path_.c_str(), path_.c_str()) != 0) {
+    if (!file_->commit(reason)) {
         failed_ = true;
-        std::remove(partial_path_.c_str());
         reason = "cannot write the recording \"" + path_ + "\": cannot move it into place";
         return false;
     }

@@ -10,6 +10,7 @@
 
 #include "emulator/core/presentation.h"
 #include "emulator/emulator.h"
+#include "emulator/pictures/replacement_file.h"
 
 namespace emulator {
 
@@ -45,7 +46,7 @@ class GifRecording {
     bool write_held_frame(std::int64_t until_ms, std::string& reason);
 
     std::string path_;
-    std::string partial_path_;
+    std::unique_ptr<ReplacementFile> file_;  // before writer_, which is closed first
     emulator::DisplaySize size_;
     Presentation presentation_;
     Placement placement_;

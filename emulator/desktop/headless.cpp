@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "emulator/core/message_line.h"
 #include "emulator/desktop/gif_recording.h"
 #include "emulator/desktop/picture_file.h"
+#include "emulator/pictures/message_line.h"
 
 namespace emulator {
 

@@ -9,7 +9,7 @@
 #include <variant>
 
 #include "emulator/core/look.h"
-#include "emulator/core/message_line.h"
+#include "emulator/pictures/message_line.h"
 #include "emulator/pictures/picture_file_rules.h"
 
 namespace emulator {

@@ -13,7 +13,6 @@
 #include <string>
 
 #include "emulator/core/loop.h"
-#include "emulator/core/message_line.h"
 #include "emulator/desktop/app_library.h"
 #include "emulator/desktop/gif_recording.h"
 #include "emulator/desktop/headless.h"
@@ -22,13 +21,18 @@
 #include "emulator/desktop/program.h"
 #include "emulator/desktop/standard_descriptors.h"
 #include "emulator/desktop/terminal.h"
-#include "emulator/desktop/window_run.h"
-#include "emulator/desktop/window_system.h"
 #include "emulator/emulator.h"
 #include "emulator/pictures/golden_check.h"
 #include "emulator/pictures/image_file.h"
+#include "emulator/pictures/message_line.h"
 #include "emulator/pictures/picture_file_rules.h"
-#include "emulator/pictures/window_library_messages.h"
+
+// A build configured with DISPLAY_EMULATOR_WINDOW=OFF has no window, and no SFML or X11.
+#if DISPLAY_EMULATOR_WINDOW
+#include "emulator/desktop/window_library_messages.h"
+#include "emulator/desktop/window_run.h"
+#include "emulator/desktop/window_system.h"
+#endif
 
 namespace emulator {
 
@@ -141,7 +145,9 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
     // Before anything opens a descriptor: a closed one would be handed out to the next open.
     open_closed_standard_descriptors();
     const std::string program = program_name(argc, argv);
+#if DISPLAY_EMULATOR_WINDOW
     route_window_library_messages(program);
+#endif
     const auto usage_error = [&](const std::string& message) {
         print_message(program, message);
         return usage_status;
@@ -156,6 +162,13 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
         std::fputs(usage_text(program, accepts_app_option).c_str(), stdout);
         return 0;
     }
+#if !DISPLAY_EMULATOR_WINDOW
+    if (!options.headless) {
+        return usage_error(
+            "this build has no window (DISPLAY_EMULATOR_WINDOW=OFF): run it with "
+            "--headless --ticks N");
+    }
+#endif
 
     std::string reason;
     std::unique_ptr<AppLibrary> library;
@@ -229,6 +242,7 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
         if (recording) {
             ending_on_signal.emplace();
         }
+#if DISPLAY_EMULATOR_WINDOW
         // A lost X display ends the process from inside the window library: the recording is
         // finished there, before the process ends.
         const FinishOnLostWindowSystem finish_on_lost_window_system(
@@ -240,6 +254,9 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
             });
         status = options.headless ? run_headless(session, settings)
                                   : run_in_window(session, settings, presentation, terminal);
+#else
+        status = run_headless(session, settings);
+#endif
         // Finished while the signals still only ask for the end, before the terminal puts its
         // own handlers back: a second Ctrl+C while the file is written changes nothing.
         if (recording && !recording->finish(session.period_ms(), reason)) {

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "emulator/core/message_line.h"
 #include "emulator/desktop/window_system.h"
+#include "emulator/pictures/message_line.h"
 
 namespace emulator {
 

@@ -7,11 +7,11 @@
 
 #include "emulator/core/console.h"
 #include "emulator/core/epaper_panel.h"
-#include "emulator/core/message_line.h"
 #include "emulator/desktop/app_library.h"
 #include "emulator/desktop/gif_recording.h"
 #include "emulator/desktop/picture_file.h"
 #include "emulator/desktop/window.h"
+#include "emulator/pictures/message_line.h"
 
 namespace emulator {
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "emulator/core/message_line.h"
+#include "emulator/pictures/message_line.h"
 
 namespace emulator {
 

@@ -160,13 +160,11 @@ bool bit_picture_from_rgba(unsigned width, unsigned height, const std::uint8_t* 
         reason = "a decoded picture with fewer pixels than its size";
         return false;
     }
-    picture.width = static_cast<int>(width);
-    picture.height = static_cast<int>(height);
-    picture.bits.assign((count + 7) / 8, 0);
+    picture = BitPicture(static_cast<int>(width), static_cast<int>(height));
     for (std::size_t i = 0; i < count; ++i) {
         const int brightness = rgba[i * 4] + rgba[i * 4 + 1] + rgba[i * 4 + 2];
         if (brightness > 3 * 255 / 2) {
-            picture.bits[i / 8] |= static_cast<std::uint8_t>(0x80u >> (i % 8));
+            set_picture_bit(picture.bits.data(), i);
         }
     }
     return true;

@@ -1,39 +1,22 @@
 #include "emulator/pictures/image_file.h"
 
-#include <SFML/Graphics/Image.hpp>
-
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "emulator/emulator.h"
 #include "emulator/pictures/decoded_picture.h"
 #include "emulator/pictures/pbm_file.h"
 #include "emulator/pictures/picture_file_rules.h"
-#include "emulator/pictures/window_library_messages.h"
+#include "emulator/pictures/png_file.h"
+#include "emulator/pictures/replacement_file.h"
 
 namespace emulator {
 
 namespace {
 
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
-// "dir/name.png" -> "dir/name.png.partial.png": the extension stays last, since SFML picks the
-// format by it.
-std::string partial_path(const std::string& path) {
-    const std::size_t dot = path.rfind('.');
-    return path + ".partial" + (dot == std::string::npos ? std::string() : path.substr(dot));
-}
-
-bool move_into_place(const std::string& partial, const std::string& path, std::string& reason) {
-    if (std::rename(partial.c_str(), path.c_str()) != 0) {
-        reason = "cannot write \"" + path + "\": " + std::strerror(errno);
-        std::remove(partial.c_str());
-        return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -58,51 +41,30 @@ void RgbaImage::set(int x, int y, std::uint32_t rgba) {
 }
 
 bool write_png(const std::string& path, const RgbaImage& image, std::string& reason) {
-    sf::Image picture;
-    picture.create(static_cast<unsigned>(image.width), static_cast<unsigned>(image.height),
-                   image.pixels.data());
-    const std::string partial = partial_path(path);
-    const WindowLibraryHushed hushed;
-    if (!picture.saveToFile(partial)) {
-        std::remove(partial.c_str());
-        reason = "cannot write the PNG file \"" + path + "\"";
+    std::vector<std::uint8_t> png;
+    if (!encode_png(image, png, reason)) {
+        reason = "cannot write the PNG file \"" + path + "\": " + reason;
         return false;
     }
-    return move_into_place(partial, path, reason);
+    return write_whole_file(path, png.data(), png.size(), reason);
 }
 
 bool write_pbm(const std::string& path, const std::uint8_t* bits, int width, int height,
                std::string& reason) {
-    const std::string partial = partial_path(path);
-    File file(std::fopen(partial.c_str(), "wb"), &std::fclose);
-    if (!file) {
-        reason = "cannot write \"" + path + "\": " + std::strerror(errno);
-        return false;
-    }
-    std::fprintf(file.get(), "P4\n%d %d\n", width, height);
+    const std::string header = "P4\n" + std::to_string(width) + " " + std::to_string(height) + "\n";
     // P4 rows are padded to whole bytes, while the renderer's rows run on across byte ends.
     const std::size_t row_bytes = (std::size_t(width) + 7) / 8;
-    std::vector<std::uint8_t> row(row_bytes);
+    std::vector<std::uint8_t> file(header.begin(), header.end());
+    file.resize(header.size() + row_bytes * std::size_t(height), 0);
     for (int y = 0; y < height; ++y) {
-        std::fill(row.begin(), row.end(), 0);
+        std::uint8_t* row = file.data() + header.size() + std::size_t(y) * row_bytes;
         for (int x = 0; x < width; ++x) {
-            const std::size_t bit = std::size_t(y) * std::size_t(width) + std::size_t(x);
-            const bool lit = (bits[bit / 8] >> (7 - bit % 8)) & 1u;
-            if (!lit) {
-                row[std::size_t(x) / 8] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
+            if (!picture_bit(bits, std::size_t(y) * std::size_t(width) + std::size_t(x))) {
+                set_picture_bit(row, std::size_t(x));
             }
         }
-        std::fwrite(row.data(), 1, row.size(), file.get());
     }
-    const bool flushed = std::fflush(file.get()) == 0 && !std::ferror(file.get());
-    const int flush_error = errno;
-    const bool closed = std::fclose(file.release()) == 0;
-    if (!flushed || !closed) {
-        reason = "cannot write \"" + path + "\": " + std::strerror(flush_error);
-        std::remove(partial.c_str());
-        return false;
-    }
-    return move_into_place(partial, path, reason);
+    return write_whole_file(path, file.data(), file.size(), reason);
 }
 
 namespace {
@@ -131,7 +93,7 @@ bool read_file_bytes(const std::string& path, std::size_t limit, std::vector<std
 
 bool read_bit_picture(const std::string& path, BitPicture& picture, std::string& reason) {
     std::vector<std::uint8_t> data;
-    if (emulator::has_png_extension(path)) {
+    if (has_png_extension(path)) {
         if (!read_file_bytes(path, largest_png_file, data, reason)) {
             return false;
         }
@@ -140,22 +102,13 @@ bool read_bit_picture(const std::string& path, BitPicture& picture, std::string&
                      std::to_string(largest_png_file) + " bytes for a PNG picture";
             return false;
         }
-        // The declared size first, so that no huge picture is ever decoded.
-        int width = 0;
-        int height = 0;
-        sf::Image image;
-        if (!read_png_size(data.data(), data.size(), largest_display_side, width, height, reason)) {
+        RgbaImage image(0, 0, 0);
+        if (!decode_png(data.data(), data.size(), largest_display_side, image, reason)) {
             reason = "\"" + path + "\" is " + reason;
             return false;
         }
-        const WindowLibraryHushed hushed;
-        if (!image.loadFromMemory(data.data(), data.size())) {
-            reason = "\"" + path + "\" is not a PNG picture";
-            return false;
-        }
-        const sf::Vector2u size = image.getSize();
-        if (!bit_picture_from_rgba(size.x, size.y, image.getPixelsPtr(),
-                                   std::size_t(size.x) * size.y * 4, picture, reason)) {
+        if (!bit_picture_from_rgba(unsigned(image.width), unsigned(image.height),
+                                   image.pixels.data(), image.pixels.size(), picture, reason)) {
             reason = "\"" + path + "\" holds " + reason;
             return false;
         }
@@ -177,14 +130,13 @@ bool read_bit_picture(const std::string& path, BitPicture& picture, std::string&
 
 bool write_bit_picture(const std::string& path, const std::uint8_t* bits, int width, int height,
                        std::string& reason) {
-    if (!emulator::has_png_extension(path)) {
+    if (!has_png_extension(path)) {
         return write_pbm(path, bits, width, height, reason);
     }
     RgbaImage image(width, height, 0x000000ffu);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const std::size_t bit = std::size_t(y) * std::size_t(width) + std::size_t(x);
-            if ((bits[bit / 8] >> (7 - bit % 8)) & 1u) {
+            if (picture_bit(bits, std::size_t(y) * std::size_t(width) + std::size_t(x))) {
                 image.set(x, y, 0xffffffffu);
             }
         }

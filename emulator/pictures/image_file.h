@@ -1,5 +1,5 @@
-// Pictures in files: PNG for people (through SFML's image code), PBM (netpbm P4) for exact
-// comparison, read and written here. Pictures of one-bit buffers are written with lit pixels
+// Pictures in files: PNG for people (png_file), PBM (netpbm P4) for exact comparison, read and
+// written here. Pictures of one-bit buffers are written with lit pixels
 // white, as the window shows them.
 #ifndef EMULATOR_IMAGE_FILE_H
 #define EMULATOR_IMAGE_FILE_H
@@ -9,23 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "emulator/bit_picture.h"
 #include "emulator/pictures/pbm_file.h"
+#include "emulator/pictures/rgba_image.h"
 
 namespace emulator {
 
-// An RGBA picture, rows top to bottom, 4 bytes a pixel.
-struct RgbaImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels;
-
-    RgbaImage(int width_, int height_, std::uint32_t fill_rgba);
-    void set(int x, int y, std::uint32_t rgba);  // 0xRRGGBBAA; points outside are ignored
-};
-
-// Every function returns false with a one-line reason when it fails. The writers write to a
-// temporary file beside the path and rename it into place, so a failed write leaves no half
-// picture behind.
+// Every function returns false with a one-line reason when it fails. The writers write whole
+// files or nothing (replacement_file.h).
 bool write_png(const std::string& path, const RgbaImage& image, std::string& reason);
 
 // PBM defines 1 as black, so lit pixels are written as 0 bits and any viewer shows white on

@@ -64,16 +64,13 @@ bool parse_pbm(const std::uint8_t* data, std::size_t size, BitPicture& picture,
                  " bytes of pixels)";
         return false;
     }
-    picture.width = width;
-    picture.height = height;
-    picture.bits.assign((std::size_t(width) * std::size_t(height) + 7) / 8, 0);
+    picture = BitPicture(width, height);
     for (int y = 0; y < height; ++y) {
+        // A padded P4 row reads as a picture one row high; 1 is black there.
         const std::uint8_t* row = data + at + std::size_t(y) * row_bytes;
         for (int x = 0; x < width; ++x) {
-            const bool black = (row[x / 8] >> (7 - x % 8)) & 1u;
-            if (!black) {
-                const std::size_t bit = std::size_t(y) * std::size_t(width) + std::size_t(x);
-                picture.bits[bit / 8] |= static_cast<std::uint8_t>(0x80u >> (bit % 8));
+            if (!picture_bit(row, std::size_t(x))) {
+                picture.light(x, y);
             }
         }
     }

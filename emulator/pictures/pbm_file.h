@@ -1,4 +1,4 @@
-// One-bit pictures, and netpbm P4 files read from memory: no window library here, so that the
+// netpbm P4 files read from memory: no window library here, so that the
 // reader can be fuzzed on its own.
 #ifndef EMULATOR_PBM_FILE_H
 #define EMULATOR_PBM_FILE_H
@@ -8,20 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "emulator/bit_picture.h"
+
 namespace emulator {
-
-// A one-bit picture in the renderer's format: bit y * width + x, most significant bit first,
-// rows not padded, set = lit.
-struct BitPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> bits;
-
-    bool lit(int x, int y) const {
-        const std::size_t bit = std::size_t(y) * std::size_t(width) + std::size_t(x);
-        return (bits[bit / 8] >> (7 - bit % 8)) & 1u;
-    }
-};
 
 // The largest PBM we read: 16384 pixels a side (at most 32 MiB of pixel bytes), far beyond any
 // panel, so that a crafted header cannot make us allocate without bound.

@@ -160,8 +160,7 @@ TEST(Headless, ASlowlyWrittenPipeGivesWhatTheSameBytesFromAFileGive) {
 }
 
 emulator::BitPicture demo_picture(const std::string& command_line) {
-    emulator::BitPicture picture{display_width, display_height,
-                                 std::vector<std::uint8_t>(display_bit_buffer_size, 0)};
+    emulator::BitPicture picture(display_width, display_height);
     LowLevelRenderer renderer(picture.bits.data(), display_width, display_height);
     draw_tick_picture(renderer, false, command_line.c_str());
     return picture;

@@ -12,8 +12,8 @@
 
 #include "emulator/desktop/gif_recording.h"
 #include "emulator/desktop/picture_file.h"
+#include "emulator/desktop/window_library_messages.h"
 #include "emulator/pictures/image_file.h"
-#include "emulator/pictures/window_library_messages.h"
 #include "tests/emulator/program_run.h"
 #include "tests/support/gif_reading.h"
 

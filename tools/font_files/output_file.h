@@ -1,5 +1,4 @@
-// Writing an output file whole or not at all: the contents go to a temporary file in the same
-// folder, which is renamed over the target only once complete, so a failure leaves nothing.
+// Writing an output file whole or not at all, through the emulator's ReplacementFile.
 #ifndef TOOLS_FONT_FILES_OUTPUT_FILE_H
 #define TOOLS_FONT_FILES_OUTPUT_FILE_H
 

@@ -1,27 +1,9 @@
 #include "tools/font_files/png_sheet.h"
 
-#include <SFML/Graphics/Image.hpp>
-#include <SFML/System/Err.hpp>
-
+#include "emulator/pictures/png_file.h"
 #include "tools/font_files/limits.h"
 
 namespace font_files {
-
-namespace {
-
-// SFML reports failures on its own error stream; the reader gives one line of its own.
-class SilencedSfmlErrors {
-  public:
-    SilencedSfmlErrors() : previous_(sf::err().rdbuf(nullptr)) {}
-    ~SilencedSfmlErrors() { sf::err().rdbuf(previous_); }
-    SilencedSfmlErrors(const SilencedSfmlErrors&) = delete;
-    SilencedSfmlErrors& operator=(const SilencedSfmlErrors&) = delete;
-
-  private:
-    std::streambuf* previous_;
-};
-
-}  // namespace
 
 bool read_png_sheet(std::string_view bytes, BitmapFont& font, std::string& error) {
     font = BitmapFont{};
@@ -34,17 +16,15 @@ bool read_png_sheet(std::string_view bytes, BitmapFont& font, std::string& error
     if (!check_sheet_header(bytes, error)) {
         return false;
     }
-    sf::Image image;
-    {
-        const SilencedSfmlErrors silence;
-        if (!image.loadFromMemory(bytes.data(), bytes.size())) {
-            error = "truncated or damaged PNG file";
-            return false;
-        }
+    emulator::RgbaImage image(0, 0, 0);
+    std::string reason;
+    if (!emulator::decode_png(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                              sheet_width, image, reason)) {
+        error = "truncated or damaged PNG file";
+        return false;
     }
-    const sf::Vector2u size = image.getSize();
-    return sheet_from_rgba(size.x, size.y, image.getPixelsPtr(), std::size_t(size.x) * size.y * 4,
-                           font, error);
+    return sheet_from_rgba(unsigned(image.width), unsigned(image.height), image.pixels.data(),
+                           image.pixels.size(), font, error);
 }
 
 emulator::RgbaImage png_sheet_image(const FontTable& table) {

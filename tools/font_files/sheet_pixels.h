@@ -1,4 +1,4 @@
-// The PNG sheet's reading around SFML's decoder, without SFML, so that it can be fuzzed with
+// The PNG sheet's reading around the PNG decoder, without it, so that it can be fuzzed with
 // made-up decoded data: the size its header declares, checked before anything is decoded, and
 // the decoded pixels turned into glyphs.
 #ifndef TOOLS_FONT_FILES_SHEET_PIXELS_H

@@ -1,6 +1,7 @@
-// Messages for the terminal, one line each: whatever a message carries (a name typed on the
-// command line, a file's name found on disk, a library's error text) reaches the terminal with
-// its control bytes written out, so that it can neither end the line nor act as a command.
+// Messages for the terminal, one line each: whatever a message carries (a file's name found on
+// disk or typed on the command line, a library's error text) reaches the terminal with its
+// control bytes written out, so that it can neither end the line nor act as a command. Here,
+// below the desktop and the tools, so that both print through it.
 #ifndef EMULATOR_MESSAGE_LINE_H
 #define EMULATOR_MESSAGE_LINE_H
 

@@ -14,19 +14,6 @@ void route_window_library_messages(const std::string& program);
 // Whether the library's line is a notice we drop rather than an error.
 bool is_window_library_notice(const std::string& line);
 
-// While alive, the library's lines are dropped: around calls whose failure we describe in a
-// line of our own.
-class WindowLibraryHushed {
-  public:
-    WindowLibraryHushed();
-    ~WindowLibraryHushed();
-    WindowLibraryHushed(const WindowLibraryHushed&) = delete;
-    WindowLibraryHushed& operator=(const WindowLibraryHushed&) = delete;
-
-  private:
-    std::streambuf* previous_;
-};
-
 }  // namespace emulator
 
 #endif  // EMULATOR_WINDOW_LIBRARY_MESSAGES_H

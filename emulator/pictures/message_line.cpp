@@ -1,4 +1,4 @@
-#include "emulator/core/message_line.h"
+#include "emulator/pictures/message_line.h"
 
 #include <cstdio>
 

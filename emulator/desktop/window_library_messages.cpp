@@ -1,4 +1,4 @@
-#include "emulator/pictures/window_library_messages.h"
+#include "emulator/desktop/window_library_messages.h"
 
 #include <SFML/System/Err.hpp>
 
@@ -56,12 +56,6 @@ void route_window_library_messages(const std::string& program) {
     // Never destroyed: the library may write from static destructors at exit.
     static LineRouter* router = new LineRouter(program);
     sf::err().rdbuf(router);
-}
-
-WindowLibraryHushed::WindowLibraryHushed() : previous_(sf::err().rdbuf(nullptr)) {}
-
-WindowLibraryHushed::~WindowLibraryHushed() {
-    sf::err().rdbuf(previous_);
 }
 
 }  // namespace emulator
