@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/small_filesystem.h"
 #include "tests/tools/test_pictures.h"
 #include "tools/image_conversion.h"
 
@@ -166,6 +167,33 @@ TEST(ImageImportProgram, AnOutputThatCannotBeWrittenLeavesNoPreviewBehind) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.standard_error.find("image-import: cannot write"), 0u) << run.standard_error;
     EXPECT_EQ(listing(folder), "icon.png\n");
+}
+
+// On a full disk neither file is left, whichever of the two could not be written.
+TEST(ImageImportProgram, AFullDiskLeavesNeitherTheSourceNorThePreview) {
+    ScratchFolder folder;
+    const std::string picture = folder.png(
+        "icon.png", make_picture(4, 4, [](int x, int) { return grey(x < 2 ? 255 : 0); }));
+    for (const bool preview_on_the_full_disk : {true, false}) {
+        SCOPED_TRACE(preview_on_the_full_disk ? "the preview" : "the source");
+        SmallFilesystem filesystem(64 * 1024);
+        if (!filesystem.mounted()) {
+            GTEST_SKIP() << filesystem.why_not();
+        }
+        filesystem.fill();
+        const std::string preview =
+            preview_on_the_full_disk ? filesystem.file("icon.png") : folder.file("preview.png");
+        const std::string source =
+            preview_on_the_full_disk ? folder.file("icon.cpp") : filesystem.file("icon.cpp");
+        const Outcome run = run_image_import(
+            folder, "--preview '" + preview + "' '" + picture + "' '" + source + "'");
+        EXPECT_EQ(run.status, 1);
+        const std::string full = preview_on_the_full_disk ? preview : source;
+        EXPECT_EQ(run.standard_error,
+                  "image-import: cannot write \"" + full + "\": No space left on device\n");
+        EXPECT_EQ(filesystem.listing(), "filler\n");
+        EXPECT_EQ(listing(folder), "icon.png\n");
+    }
 }
 
 TEST(ImageImportProgram, HelpDescribesTheOptions) {
