@@ -141,11 +141,9 @@ request_refresh(Refresh kind) {
     detail::deprecated_refresh_request() = kind;
 }
 
-// Runs the app: parses the options of argv (--headless, --ticks N, --input FILE, --save PATH,
-// --save-every DIR, --check GOLDEN, --diff PATH, --scale N, --look NAME, --pixel-grid,
-// --save-look, --refresh MODE, --flash-ms N, --full-every N, --full-share PERCENT, --record
-// OUT.gif; --help describes them), checks every
-// file they name, then runs the window (titled "0.5Hz Update Emulator") or the headless loop.
+// Runs the app: parses the options of argv (--help lists them, and docs/emulator.md), checks
+// every file they name, then runs the window (titled "0.5Hz Update Emulator") or the headless
+// loop.
 // Returns the exit status for main: 0 done, 1 a picture differs from the golden or an error
 // while running, 2 bad input (one line on standard error, nothing written).
 int run(App& app, int argc, char** argv);

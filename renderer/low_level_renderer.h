@@ -141,28 +141,19 @@ inline bool LowLevelRenderer::is_point_in_clip_rect(int x, int y) const {
            std::int64_t{y} < std::int64_t{clip_y} + clip_height;
 }
 
-namespace renderer_detail {
-
-// Marks a condition that is almost never true, so that the compiler lays out the other path as
-// straight-line code.
-inline bool seldom(bool condition) {
-#if defined(__GNUC__)
-    return __builtin_expect(condition, false);
-#else
-    return condition;
-#endif
-}
-
-}  // namespace renderer_detail
-
 inline void LowLevelRenderer::set_pixel(int x, int y, bool on) {
     if (x < 0 || x >= width || y < 0 || y >= height) {
         return;
     }
     // Clipping is off for nearly every pixel drawn (the host clips one shape of its scene), so
-    // the flag is tested here with that hint: a pixel then costs the bound tests, one predicted
-    // branch and the byte update, with no jump out of the straight path.
-    if (renderer_detail::seldom(clipping_enabled) && !is_point_in_clip_rect(x, y)) {
+    // the compiler is told so: a pixel then costs the bound tests, one predicted branch and the
+    // byte update, with no jump out of the straight path.
+#if defined(__GNUC__)
+    const bool clipping = __builtin_expect(clipping_enabled, false);
+#else
+    const bool clipping = clipping_enabled;
+#endif
+    if (clipping && !is_point_in_clip_rect(x, y)) {
         return;
     }
     // Both coordinates are in range here, so the bit number is non-negative and std::size_t

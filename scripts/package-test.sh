@@ -28,7 +28,7 @@ cmake --install "$work/library" --prefix "$prefix.staging" --component renderer 
 mv "$prefix.staging" "$prefix"
 
 # The private headers stay in the build: the installed ones must stand on their own.
-renderer_headers="./renderer/bitmap.h ./renderer/bitmap_picture.h ./renderer/detail/glyph_sheet.h ./renderer/font_registry.h ./renderer/fonts.h ./renderer/low_level_renderer.h "
+renderer_headers="./renderer/bitmap.h ./renderer/bitmap_picture.h ./renderer/font_registry.h ./renderer/fonts.h ./renderer/glyph_sheet.h ./renderer/low_level_renderer.h "
 installed_headers=$(cd "$prefix/include" && find . -type f | LC_ALL=C sort | tr '\n' ' ')
 if [ "$installed_headers" != "$renderer_headers" ]; then
     echo "package-test: unexpected installed headers: $installed_headers" >&2

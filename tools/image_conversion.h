@@ -56,10 +56,6 @@ int luminance(int red, int green, int blue);
 // the threshold or the dither on their luminance, then swapped by `invert`.
 OneBitImage convert_to_one_bit(const emulator::RgbaImage& image, const ConversionOptions& options);
 
-// Whether `name` can name a C++ variable: letters, digits and '_', not starting with a digit,
-// not a keyword.
-bool is_cpp_identifier(const std::string& name);
-
 // The C++ source that defines `extern const Bitmap name` and its bytes. `origin` (the input's
 // file name) and `method` (how it was converted) go into the leading comment.
 std::string bitmap_source(const OneBitImage& image, const std::string& name,

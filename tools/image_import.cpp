@@ -14,6 +14,7 @@
 #include "emulator/pictures/message_line.h"
 #include "emulator/pictures/png_file.h"
 #include "emulator/pictures/replacement_file.h"
+#include "tools/cpp_names.h"
 #include "tools/image_conversion.h"
 
 namespace {
@@ -97,8 +98,9 @@ std::string parse(int argc, char** argv, Options& options) {
                 return "--name needs a C++ identifier";
             }
             options.name = argv[++i];
-            if (!is_cpp_identifier(options.name)) {
-                return "the name \"" + options.name + "\" is not a C++ identifier";
+            std::string reason;
+            if (!cpp_names::is_usable(options.name, reason)) {
+                return "the name " + reason;
             }
         } else if (argument == "--preview") {
             if (!has_value || argv[i + 1][0] == '\0') {
@@ -122,9 +124,9 @@ std::string parse(int argc, char** argv, Options& options) {
     options.output = files[1];
     if (options.name.empty()) {
         options.name = stem(options.output);
-        if (!is_cpp_identifier(options.name)) {
-            return "the output's name \"" + options.name +
-                   "\" is not a C++ identifier; give one with --name";
+        std::string reason;
+        if (!cpp_names::is_usable(options.name, reason)) {
+            return "the output's name " + reason + "; give one with --name";
         }
     }
     return "";

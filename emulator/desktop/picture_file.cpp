@@ -1,7 +1,5 @@
 #include "emulator/desktop/picture_file.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <vector>
 
@@ -27,20 +25,6 @@ bool write_display_picture(const std::string& path, const std::uint8_t* bits,
     return write_png(path, image, reason);
 }
 
-std::string screenshot_name(const std::string& program, std::time_t when) {
-    std::tm local{};
-    localtime_r(&when, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string stem = program + "-" + stamp;
-    std::string name = stem + ".png";
-    struct stat status {};
-    for (int number = 2; stat(name.c_str(), &status) == 0; ++number) {
-        name = stem + "-" + std::to_string(number) + ".png";
-    }
-    return name;
-}
-
 bool write_screenshot(const std::string& program, const std::uint8_t* bits,
                       emulator::DisplaySize size, const Presentation* presentation,
                       std::string& path, std::string& reason) {
@@ -50,10 +34,8 @@ bool write_screenshot(const std::string& program, const std::uint8_t* bits,
 
 bool save_refresh(const Session& session, const std::string& folder, std::string& reason,
                   const Presentation* presentation) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/tick-%06d.png", static_cast<int>(session.tick()));
-    return write_display_picture(folder + name, session.bits(), session.size(), presentation,
-                                 reason);
+    return write_display_picture(folder + "/" + refresh_picture_name(session.tick()),
+                                 session.bits(), session.size(), presentation, reason);
 }
 
 }  // namespace emulator

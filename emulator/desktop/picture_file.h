@@ -11,6 +11,7 @@
 #include "emulator/core/loop.h"
 #include "emulator/core/presentation.h"
 #include "emulator/emulator.h"
+#include "emulator/pictures/picture_file_rules.h"
 
 namespace emulator {
 
@@ -18,10 +19,6 @@ namespace emulator {
 bool write_display_picture(const std::string& path, const std::uint8_t* bits,
                            emulator::DisplaySize size, const Presentation* presentation,
                            std::string& reason);
-
-// "PROGRAM-20261230-153012.png" for the local time `when`, or with "-2", "-3", ... before the
-// extension when a file of that name exists already.
-std::string screenshot_name(const std::string& program, std::time_t when);
 
 // Writes the picture to screenshot_name(program, now) in the current folder; the path written
 // or false with a one-line reason.

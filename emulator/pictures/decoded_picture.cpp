@@ -4,16 +4,13 @@
 
 #include <memory>
 
+#include "emulator/pictures/byte_reader.h"
+
 namespace emulator {
 
 namespace {
 
 constexpr char png_signature[] = "\x89PNG\r\n\x1a\n";
-
-std::uint32_t big_endian_u32(const std::uint8_t* bytes) {
-    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 |
-           std::uint32_t(bytes[2]) << 8 | std::uint32_t(bytes[3]);
-}
 
 bool side_within(std::uint32_t side, int largest_side) {
     return side >= 1 && side <= std::uint32_t(largest_side);

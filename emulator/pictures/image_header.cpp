@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "emulator/pictures/byte_reader.h"
 #include "emulator/pictures/decoded_picture.h"
 
 namespace emulator {
@@ -14,17 +15,12 @@ bool starts_with(const std::uint8_t* data, std::size_t size, const char* prefix,
     return size >= length && std::memcmp(data, prefix, length) == 0;
 }
 
-std::uint32_t u16_le(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8;
-}
-std::uint32_t u16_be(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) << 8 | p[1];
-}
-std::uint32_t u32_be(const std::uint8_t* p) {
-    return u16_be(p) << 16 | u16_be(p + 2);
-}
+// Short names for the byte reader, as the formats' descriptions write their fields.
+constexpr auto u16_le = little_endian_u16;
+constexpr auto u16_be = big_endian_u16;
+constexpr auto u32_be = big_endian_u32;
 std::int64_t i32_le(const std::uint8_t* p) {
-    return std::int32_t(u16_le(p) | u16_le(p + 2) << 16);
+    return std::int32_t(little_endian_u32(p));
 }
 
 // The width and height of a JPEG's first frame header (SOF0 to SOF15 but for DHT, JPG and

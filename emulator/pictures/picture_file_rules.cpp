@@ -1,7 +1,10 @@
 #include "emulator/pictures/picture_file_rules.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
 namespace emulator {
@@ -39,6 +42,26 @@ std::string default_diff_path(const std::string& golden) {
     const bool has_extension =
         dot != std::string::npos && (slash == std::string::npos || dot > slash);
     return (has_extension ? golden.substr(0, dot) : golden) + ".diff.png";
+}
+
+std::string screenshot_name(const std::string& program, std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string stem = program + "-" + stamp;
+    std::string name = stem + ".png";
+    struct stat status {};
+    for (int number = 2; stat(name.c_str(), &status) == 0; ++number) {
+        name = stem + "-" + std::to_string(number) + ".png";
+    }
+    return name;
+}
+
+std::string refresh_picture_name(std::int32_t tick) {
+    char name[32];
+    std::snprintf(name, sizeof name, "tick-%06d.png", static_cast<int>(tick));
+    return name;
 }
 
 }  // namespace emulator

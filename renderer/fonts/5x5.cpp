@@ -1,7 +1,7 @@
 // font_5x5: square capitals and digits five columns wide in rows 2 to 6, the 0 slashed;
 // lower case repeats the capitals. Only the underscore reaches column 5, so that a run of
 // underscores joins up.
-#include "renderer/detail/glyph_sheet.h"
+#include "renderer/glyph_sheet.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // Seven segments cannot tell every character apart, so many share a glyph (0 O o, 2 Z z,
 // 5 S s, 1 I i l |, brackets with C and its mirror); only a, b, g, h, l and y take their
 // own lower-case shapes. Columns 4 and 5 and row 7 stay dark.
-#include "renderer/detail/glyph_sheet.h"
+#include "renderer/glyph_sheet.h"
 
 namespace {
 

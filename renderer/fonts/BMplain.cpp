@@ -1,7 +1,7 @@
 // font_BMplain: a plain face. Capitals five columns wide in rows 1 to 5 (I three wide, the
 // tail of the Q in row 6), digits four wide; a real lower case with its x-height in rows 3
 // to 5, ascenders and dots in row 2 and descenders in row 6. Row 7 stays dark.
-#include "renderer/detail/glyph_sheet.h"
+#include "renderer/glyph_sheet.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // 6, three to six columns wide, the round ones set in from column 1; old-style figures
 // (0 and 1 at x-height, 3 4 5 7 9 hanging to row 7, 2 6 8 full height); a lower case with
 // its x-height in rows 3 to 6, ascenders from row 0 and descenders in row 7.
-#include "renderer/detail/glyph_sheet.h"
+#include "renderer/glyph_sheet.h"
 
 namespace {
 

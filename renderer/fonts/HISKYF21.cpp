@@ -1,7 +1,7 @@
 // font_HISKYF21: broad capitals and digits in rows 2 to 6, most five or six columns wide
 // (the I a single column); lower case repeats the capitals. The circumflex, backquote,
 // both braces and the tilde share one placeholder, a hollow box in rows 0 to 6.
-#include "renderer/detail/glyph_sheet.h"
+#include "renderer/glyph_sheet.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // font_Minimum: small, light capitals and digits in rows 1 to 5 (the tail of the Q in row
 // 6), from three to six columns wide with one-pixel strokes; lower case repeats the
 // capitals. Rows 0 and 7 stay dark in every glyph.
-#include "renderer/detail/glyph_sheet.h"
+#include "renderer/glyph_sheet.h"
 
 namespace {
 

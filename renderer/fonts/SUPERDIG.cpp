@@ -1,6 +1,6 @@
 // font_SUPERDIG: bold digital capitals and digits in rows 2 to 6, upright strokes two
 // pixels thick; lower case repeats the capitals, and the rarer symbols are left blank.
-#include "renderer/detail/glyph_sheet.h"
+#include "renderer/glyph_sheet.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // font_acme_5_outlines: the default font. Each glyph is a lit outline with the letter cut
 // out of it: capitals and digits are five columns by rows 0 to 6 (I and 1 three wide; M, N
 // and W six wide); lower case repeats the capitals.
-#include "renderer/detail/glyph_sheet.h"
+#include "renderer/glyph_sheet.h"
 
 namespace {
 

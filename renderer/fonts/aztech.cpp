@@ -1,6 +1,6 @@
 // font_aztech: a squared technical face with the top-left corner of its round letters cut;
 // capitals in rows 1 to 5, and a small lower case whose e, s and z hang below the line.
-#include "renderer/detail/glyph_sheet.h"
+#include "renderer/glyph_sheet.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // font_crackers: a heavy face with upright strokes two pixels thick and rounded corners;
 // capitals and digits in rows 1 to 6, a lower case of its own in rows 2 to 6, row 0 unused.
-#include "renderer/detail/glyph_sheet.h"
+#include "renderer/glyph_sheet.h"
 
 namespace {
 

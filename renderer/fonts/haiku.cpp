@@ -1,6 +1,6 @@
 // font_haiku: a light, brush-like face whose capitals end in a one-pixel flick below the line;
 // the symbols it leaves undrawn all show one placeholder, an open U.
-#include "renderer/detail/glyph_sheet.h"
+#include "renderer/glyph_sheet.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // font_sloth: wide and flat. Most capitals are six columns wide with their body in rows 2 to 4;
 // those that need more room reach up to row 0 or down to row 6, as lower-case letters would.
-#include "renderer/detail/glyph_sheet.h"
+#include "renderer/glyph_sheet.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // font_zxpix: a blocky screen face. Capitals and digits fill all six columns of rows 0 to 5;
 // lower case is its own, five wide, with g, p, q and y descending to row 7.
-#include "renderer/detail/glyph_sheet.h"
+#include "renderer/glyph_sheet.h"
 
 namespace {
 

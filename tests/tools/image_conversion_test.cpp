@@ -376,15 +376,6 @@ TEST(ImageConversion, AJpegOfMoreScansThanTheLimitIsRefusedBeforeDecoding) {
     }
 }
 
-TEST(ImageConversion, CppIdentifiers) {
-    for (const char* name : {"battery", "_icon", "Icon2", "x", "wifi_3_bars"}) {
-        EXPECT_TRUE(is_cpp_identifier(name)) << name;
-    }
-    for (const char* name : {"", "2x", "my-icon", "icon.png", "int", "class", "and", "é"}) {
-        EXPECT_FALSE(is_cpp_identifier(name)) << name;
-    }
-}
-
 TEST(ImageConversion, SmallPicturesAreWrittenAsRowsAndLargeOnesAsBytes) {
     const OneBitImage small =
         thresholded(make_picture(3, 2, [](int x, int y) { return grey(x == y ? 255 : 0); }), 128);

@@ -1,64 +1,10 @@
 #include "tools/font_files/font_source_writer.h"
 
+#include "tools/cpp_names.h"
+
 namespace font_files {
 
 namespace {
-
-const char* const keywords[] = {
-    "alignas",      "alignof",
-    "and",          "and_eq",
-    "asm",          "auto",
-    "bitand",       "bitor",
-    "bool",         "break",
-    "case",         "catch",
-    "char",         "char16_t",
-    "char32_t",     "class",
-    "compl",        "const",
-    "constexpr",    "const_cast",
-    "continue",     "decltype",
-    "default",      "delete",
-    "do",           "double",
-    "dynamic_cast", "else",
-    "enum",         "explicit",
-    "export",       "extern",
-    "false",        "float",
-    "for",          "friend",
-    "goto",         "if",
-    "inline",       "int",
-    "long",         "mutable",
-    "namespace",    "new",
-    "noexcept",     "not",
-    "not_eq",       "nullptr",
-    "operator",     "or",
-    "or_eq",        "private",
-    "protected",    "public",
-    "register",     "reinterpret_cast",
-    "return",       "short",
-    "signed",       "sizeof",
-    "static",       "static_assert",
-    "static_cast",  "struct",
-    "switch",       "template",
-    "this",         "thread_local",
-    "throw",        "true",
-    "try",          "typedef",
-    "typeid",       "typename",
-    "union",        "unsigned",
-    "using",        "virtual",
-    "void",         "volatile",
-    "wchar_t",      "while",
-    "xor",          "xor_eq",
-    "char8_t",      "concept",
-    "consteval",    "constinit",
-    "co_await",     "co_return",
-    "co_yield",     "requires",
-};
-
-bool is_letter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 std::string band_comment(int band) {
     std::string line = "    //";
@@ -78,26 +24,7 @@ std::string band_comment(int band) {
 }  // namespace
 
 bool is_usable_table_name(const std::string& name, std::string& reason) {
-    bool identifier = !name.empty() && is_letter(name[0]);
-    for (const char c : name) {
-        identifier = identifier && (is_letter(c) || is_digit(c));
-    }
-    if (!identifier) {
-        reason = "\"" + name + "\" is not a C++ identifier (letters, digits and '_', not " +
-                 "starting with a digit)";
-        return false;
-    }
-    for (const char* keyword : keywords) {
-        if (name == keyword) {
-            reason = "\"" + name + "\" is a C++ keyword";
-            return false;
-        }
-    }
-    if (name[0] == '_' || name.find("__") != std::string::npos) {
-        reason = "\"" + name + "\" is reserved for the compiler (leading or double underscore)";
-        return false;
-    }
-    return true;
+    return cpp_names::is_usable(name, reason);
 }
 
 std::string font_source(const FontTable& table, const std::string& name,
@@ -109,7 +36,7 @@ std::string font_source(const FontTable& table, const std::string& name,
     for (const std::string& line : description) {
         source += "// " + line + "\n";
     }
-    source += "#include \"renderer/detail/glyph_sheet.h\"\n\n";
+    source += "#include \"renderer/glyph_sheet.h\"\n\n";
     source += "extern const FontTable " + name + ";\n\n";
     source += "namespace {\n\n";
     source += "constexpr glyph_sheet::Sheet " + sheet + " = {\n";

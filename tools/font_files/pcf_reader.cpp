@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "emulator/pictures/byte_reader.h"
 #include "tools/font_files/limits.h"
 
 namespace font_files {
@@ -52,12 +53,10 @@ class Table {
 
   private:
     std::uint32_t unsigned_value(std::size_t offset, int count) const {
-        std::uint32_t value = 0;
-        for (int i = 0; i < count; ++i) {
-            const int index = (format_ & most_significant_byte_first) ? i : count - 1 - i;
-            value = (value << 8) | byte(offset + std::size_t(index));
-        }
-        return value;
+        return emulator::read_unsigned(
+            reinterpret_cast<const std::uint8_t*>(bytes_.data()) + offset, count,
+            (format_ & most_significant_byte_first) ? emulator::ByteOrder::big_endian
+                                                    : emulator::ByteOrder::little_endian);
     }
 
     std::string_view bytes_;
@@ -65,10 +64,8 @@ class Table {
 };
 
 std::uint32_t little_endian_u32(std::string_view bytes, std::size_t offset) {
-    return std::uint32_t(std::uint8_t(bytes[offset])) |
-           std::uint32_t(std::uint8_t(bytes[offset + 1])) << 8 |
-           std::uint32_t(std::uint8_t(bytes[offset + 2])) << 16 |
-           std::uint32_t(std::uint8_t(bytes[offset + 3])) << 24;
+    return emulator::little_endian_u32(reinterpret_cast<const std::uint8_t*>(bytes.data()) +
+                                       offset);
 }
 
 class Reader {

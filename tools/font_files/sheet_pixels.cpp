@@ -1,15 +1,11 @@
 #include "tools/font_files/sheet_pixels.h"
 
+#include "emulator/pictures/byte_reader.h"
 #include "emulator/pictures/decoded_picture.h"
 
 namespace font_files {
 
 namespace {
-
-std::uint32_t big_endian_u32(const std::uint8_t* bytes) {
-    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 |
-           std::uint32_t(bytes[2]) << 8 | std::uint32_t(bytes[3]);
-}
 
 bool is_lit(const std::uint8_t* rgba) {
     const int luma = (299 * rgba[0] + 587 * rgba[1] + 114 * rgba[2]) / 1000;
@@ -31,8 +27,8 @@ bool check_sheet_header(std::string_view bytes, std::string& error) {
         error = "not a PNG file";
         return false;
     }
-    const std::uint32_t width = big_endian_u32(data + 16);
-    const std::uint32_t height = big_endian_u32(data + 20);
+    const std::uint32_t width = emulator::big_endian_u32(data + 16);
+    const std::uint32_t height = emulator::big_endian_u32(data + 20);
     if (width != unsigned(sheet_width) || height != unsigned(sheet_height)) {
         error = wrong_size(width, height);
         return false;

@@ -2,8 +2,8 @@
 // that show eight glyphs side by side, six characters a glyph ('#' lit, '.' dark) and one space
 // between glyphs. The column bytes are computed from the picture at compile time, so a table
 // is still constant data, and a row of the wrong length or an unknown character fails the build.
-#ifndef RENDERER_DETAIL_GLYPH_SHEET_H
-#define RENDERER_DETAIL_GLYPH_SHEET_H
+#ifndef RENDERER_GLYPH_SHEET_H
+#define RENDERER_GLYPH_SHEET_H
 
 #include <cstddef>
 #include <cstdint>
@@ -74,4 +74,4 @@ constexpr std::uint8_t column_byte(const Sheet& sheet, int glyph, int column) {
         GLYPH_SHEET_BAND(sheet, 6), GLYPH_SHEET_BAND(sheet, 7),  GLYPH_SHEET_BAND(sheet, 8),      \
         GLYPH_SHEET_BAND(sheet, 9), GLYPH_SHEET_BAND(sheet, 10), GLYPH_SHEET_BAND(sheet, 11)}
 
-#endif  // RENDERER_DETAIL_GLYPH_SHEET_H
+#endif  // RENDERER_GLYPH_SHEET_H

@@ -1,0 +1,8 @@
+# The sources of the weather station's screen, the one list every build of it reads: this
+# example's CMakeLists.txt, and in the renderer's tree its tests, the browser build and the
+# firmware image. An icon added to the screen is a line here.
+set(weather_screen_sources
+    ${CMAKE_CURRENT_LIST_DIR}/weather_screen.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/icons/sun_icon.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/icons/cloud_icon.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/icons/rain_icon.cpp)
