@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "emulator/pictures/message_line.h"
 #include "renderer/font_registry.h"
 #include "tools/font_files/bdf_writer.h"
 #include "tools/font_files/output_file.h"
@@ -43,9 +44,8 @@ int main(int argc, char** argv) {
     }
     const FontTable* table = find_builtin_font(argv[1]);
     if (table == nullptr) {
-        std::fprintf(stderr,
-                     "font-export: no built-in font \"%s\" (font-export --list names them)\n",
-                     argv[1]);
+        emulator::print_message("font-export", "no built-in font " + emulator::quoted(argv[1]) +
+                                                   " (font-export --list names them)");
         return 2;
     }
     std::string name = argv[1];
@@ -60,12 +60,12 @@ int main(int argc, char** argv) {
     } else if (ends_with(output, ".png")) {
         written = font_files::write_png_whole(output, font_files::png_sheet_image(*table), error);
     } else {
-        std::fprintf(stderr, "font-export: the output must end in .bdf or .png: \"%s\"\n",
-                     output.c_str());
+        emulator::print_message("font-export",
+                                "the output must end in .bdf or .png: " + emulator::quoted(output));
         return 2;
     }
     if (!written) {
-        std::fprintf(stderr, "font-export: %s\n", error.c_str());
+        emulator::print_message("font-export", error);
         return 1;
     }
     return 0;

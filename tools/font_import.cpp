@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "emulator/pictures/message_line.h"
 #include "tools/font_files/font_input.h"
 #include "tools/font_files/font_source_writer.h"
 #include "tools/font_files/glyph_placement.h"
@@ -155,11 +156,11 @@ int main(int argc, char** argv) {
     Arguments arguments;
     std::string error;
     if (!parse_arguments(argc, argv, arguments, error)) {
-        std::fprintf(stderr, "font-import: %s (see font-import --help)\n", error.c_str());
+        emulator::print_message("font-import", error + " (see font-import --help)");
         return 2;
     }
     if (!font_files::is_usable_table_name(arguments.name, error)) {
-        std::fprintf(stderr, "font-import: the name %s\n", error.c_str());
+        emulator::print_message("font-import", "the name " + error);
         return 2;
     }
 
@@ -168,17 +169,17 @@ int main(int argc, char** argv) {
     std::string kind;
     if (!font_files::read_whole_file(arguments.input, bytes, error) ||
         !font_files::read_font(bytes, font, kind, error)) {
-        std::fprintf(stderr, "font-import: %s: %s\n", arguments.input.c_str(), error.c_str());
+        emulator::print_message("font-import", arguments.input + ": " + error);
         return 2;
     }
     FontTable table;
     font_files::PlacementReport report;
     if (!font_files::place_glyphs(font, arguments.placement, table, report, error)) {
-        std::fprintf(stderr, "font-import: %s: %s\n", arguments.input.c_str(), error.c_str());
+        emulator::print_message("font-import", arguments.input + ": " + error);
         return 2;
     }
     for (const std::string& warning : font_files::placement_warnings(report)) {
-        std::fprintf(stderr, "font-import: warning: %s\n", warning.c_str());
+        emulator::print_message("font-import", "warning: " + warning);
     }
 
     std::vector<std::string> description;
@@ -202,7 +203,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!font_files::write_file_whole(arguments.output, source, error)) {
-        std::fprintf(stderr, "font-import: %s\n", error.c_str());
+        emulator::print_message("font-import", error);
         return 1;
     }
     return 0;
