@@ -125,6 +125,10 @@ class App {
     // Asked once, before the first refresh: the time between refreshes in milliseconds (500
     // unless overridden; values below 10 count as 10).
     virtual std::int32_t refresh_period_ms() const { return 500; }
+    // Asked once, before the window opens: its title. Null or empty (the default) titles it
+    // after the program, or after the library for an app loaded with --app ("libclock.so" ->
+    // "clock").
+    virtual const char* window_title() const { return nullptr; }
 
     // What the deprecated free request_refresh asked for since the last call, taken from the
     // app's own module; the emulator calls it after each draw. Not to be overridden.
@@ -142,10 +146,10 @@ request_refresh(Refresh kind) {
 }
 
 // Runs the app: parses the options of argv (--help lists them, and docs/emulator.md), checks
-// every file they name, then runs the window (titled "0.5Hz Update Emulator") or the headless
-// loop.
-// Returns the exit status for main: 0 done, 1 a picture differs from the golden or an error
-// while running, 2 bad input (one line on standard error, nothing written).
+// every file they name, then runs the window (titled by App::window_title) or the headless loop.
+// Returns the exit status for main: 0 done, 1 a picture differs from its golden (--check or a
+// script's check) or an error while running, 2 bad input (one line on standard error, nothing
+// written).
 int run(App& app, int argc, char** argv);
 
 }  // namespace emulator

@@ -110,5 +110,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     }
+
+    // The picture a person reads: the same, magnified by a whole number, with yellow only in
+    // a frame around the box of differing pixels.
+    const int scale = emulator::difference_scale(golden.width, golden.height);
+    if (scale < 1 || (golden.width < 800 && scale < 16 && golden.width * scale < 800 &&
+                      std::max(golden.width, golden.height) * (scale + 1) <= 8192)) {
+        fail("a difference scale that could be larger");
+    }
+    const emulator::RgbaImage readable = emulator::readable_difference_picture(actual, golden);
+    if (readable.width != golden.width * scale || readable.height != golden.height * scale) {
+        fail("a readable difference picture of another size");
+    }
+    for (int y = 0; y < readable.height; ++y) {
+        for (int x = 0; x < readable.width; ++x) {
+            const std::uint32_t colour = pixel_at(readable, x, y);
+            if (colour == 0xffd700ffu) {
+                const bool in_box = x / scale >= difference.left && x / scale <= difference.right &&
+                                    y / scale >= difference.top && y / scale <= difference.bottom;
+                if (count == 0 || in_box) {
+                    fail("an outline where no pixel differs around it");
+                }
+            } else if (colour != pixel_at(image, x / scale, y / scale)) {
+                fail("a magnified pixel in another colour than its own");
+            }
+        }
+    }
     return 0;
 }

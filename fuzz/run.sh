@@ -17,7 +17,7 @@ cd "$(dirname "$0")/.."
 
 mode="${1:-smoke}"
 out=build/fuzz
-targets=(renderer console pbm bdf pcf options golden decoded_picture image_import)
+targets=(renderer console pbm bdf pcf options golden decoded_picture image_import script)
 
 binaries=$(fuzz/build.sh "$out/cmake")
 

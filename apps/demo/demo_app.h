@@ -9,6 +9,7 @@
 class DemoApp : public emulator::App {
   public:
     void draw(LowLevelRenderer& renderer, const emulator::Frame& frame) override;
+    const char* window_title() const override { return "0.5Hz Update Emulator"; }
 };
 
 #endif  // APPS_DEMO_DEMO_APP_H

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "emulator/core/script.h"
 #include "emulator/desktop/gif_recording.h"
 #include "emulator/desktop/picture_file.h"
 #include "emulator/pictures/message_line.h"
@@ -41,19 +42,26 @@ int run_headless(Session& session, const RunSettings& settings) {
         if (EndingOnSignal::requested() != 0) {
             return 0;
         }
-        if (!session.refresh_if_due(now_ms)) {
-            continue;
+        if (session.refresh_if_due(now_ms)) {
+            std::string reason;
+            if ((!settings.save_every.empty() &&
+                 !save_refresh(session, settings.save_every, reason, settings.saved_look)) ||
+                (settings.recording != nullptr &&
+                 !settings.recording->add(session.bits(), now_ms, reason))) {
+                print_message(settings.program, reason);
+                return 1;
+            }
+            if (settings.ticks > 0 && session.tick() >= settings.ticks) {
+                return 0;
+            }
         }
-        std::string reason;
-        if ((!settings.save_every.empty() &&
-             !save_refresh(session, settings.save_every, reason, settings.saved_look)) ||
-            (settings.recording != nullptr &&
-             !settings.recording->add(session.bits(), now_ms, reason))) {
-            print_message(settings.program, reason);
-            return 1;
-        }
-        if (session.tick() >= settings.ticks) {
-            return 0;
+        if (settings.script != nullptr) {
+            if (!settings.script->play(session, now_ms)) {
+                return 1;
+            }
+            if (settings.script->finished()) {
+                return 0;
+            }
         }
     }
 }

@@ -90,7 +90,8 @@ const OptionRow rows[] = {
                        "the app from a shared library (emulator_create_app), reloaded when rebuilt",
                        "a file name", [](Options& o) -> std::string& { return o.app; })),
     flag("--headless",
-         "no window: a virtual clock, one pass per 10 ms, as fast as possible (needs --ticks)",
+         "no window: a virtual clock, one pass per 10 ms, as fast as possible (needs --ticks "
+         "or --script)",
          [](Options& o) -> bool& { return o.headless; }),
     number(
         "--ticks", "N", "stop after N refreshes, with status 0", "a whole number of refreshes", 1,
@@ -112,6 +113,9 @@ const OptionRow rows[] = {
         "--diff", "PATH", "where --check writes its difference picture (default GOLDEN.diff.png)",
         "a file name ending in .png", [](Options& o) -> std::string& { return o.diff; },
         is_png_name),
+    text("--script", "FILE",
+         "keys, clicks, typing, waits, saves and checks at set moments; the run ends with it",
+         "a file name", [](Options& o) -> std::string& { return o.script; }),
     number(
         "--scale", "N",
         "in the window, every display pixel N x N screen pixels, at most what fits the desktop",
@@ -291,8 +295,13 @@ std::string parse_options(int argc, char** argv, bool accepts_app_option, Option
     if (options.help) {
         return "";
     }
-    if (options.headless && options.ticks == 0) {
-        return "--headless needs --ticks N, since no window can be closed to end it";
+    if (!options.script.empty() && options.ticks != 0) {
+        return "--script ends the run with its last line; --ticks goes without it (end the "
+               "script with \"wait N refreshes\" to run on)";
+    }
+    if (options.headless && options.ticks == 0 && options.script.empty()) {
+        return "--headless needs --ticks N or --script FILE, since no window can be closed to end "
+               "it";
     }
     if (!options.diff.empty() && options.check.empty()) {
         return "--diff goes with --check";

@@ -35,7 +35,8 @@ struct Options {
     std::string refresh = "instant";  // or "epaper"
     EpaperSettings epaper;            // --flash-ms, --full-every, --full-share
     std::string record;               // an animated GIF of every refresh
-    std::string app;  // a shared library to load the app from (display-emulator only)
+    std::string app;     // a shared library to load the app from (display-emulator only)
+    std::string script;  // timed input, pictures and checks; the run ends with it
 
     bool epaper_refresh() const { return refresh == "epaper"; }
 };

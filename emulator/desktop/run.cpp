@@ -1,11 +1,8 @@
 // emulator::run: start-up checks, then the headless or the window loop, then the last picture
 // saved and checked. Every check of the command line and of the files it names comes before
 // anything runs or is written.
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -13,16 +10,18 @@
 #include <string>
 
 #include "emulator/core/loop.h"
+#include "emulator/core/script.h"
 #include "emulator/desktop/app_library.h"
 #include "emulator/desktop/gif_recording.h"
 #include "emulator/desktop/headless.h"
 #include "emulator/desktop/options.h"
 #include "emulator/desktop/picture_file.h"
 #include "emulator/desktop/program.h"
+#include "emulator/desktop/run_files.h"
+#include "emulator/desktop/script_files.h"
 #include "emulator/desktop/standard_descriptors.h"
 #include "emulator/desktop/terminal.h"
 #include "emulator/emulator.h"
-#include "emulator/pictures/golden_check.h"
 #include "emulator/pictures/image_file.h"
 #include "emulator/pictures/message_line.h"
 #include "emulator/pictures/picture_file_rules.h"
@@ -48,97 +47,25 @@ std::string program_name(int argc, char** argv) {
     return slash == nullptr ? argv[0] : slash + 1;
 }
 
-// Whether a file can be written at path: it is not a folder, and its folder exists and takes
-// new files.
-bool can_write_file(const std::string& path, std::string& reason) {
-    struct stat status {};
-    if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-        reason = "\"" + path + "\" is a folder, not a file name";
-        return false;
+// The app's own title, else the library's name without "lib" and ".so", else the program's.
+std::string window_title(const App& app, const std::string& program,
+                         const std::string& library_path) {
+    const char* own = app.window_title();
+    if (own != nullptr && *own != '\0') {
+        return own;
     }
-    const std::size_t slash = path.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
-        access(folder.c_str(), W_OK | X_OK) != 0) {
-        reason = "cannot write \"" + path + "\": the folder \"" + folder +
-                 "\" does not exist or is not writable";
-        return false;
+    if (library_path.empty()) {
+        return program;
     }
-    return true;
-}
-
-bool can_write_into_folder(const std::string& folder, std::string& reason) {
-    struct stat status {};
-    if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
-        access(folder.c_str(), W_OK | X_OK) != 0) {
-        reason = "--save-every needs a writable folder; \"" + folder +
-                 "\" does not exist or is not writable";
-        return false;
+    std::string name = library_path.substr(library_path.rfind('/') + 1);
+    if (name.size() > 3 && name.compare(0, 3, "lib") == 0) {
+        name.erase(0, 3);
     }
-    return true;
-}
-
-// The input's descriptor, or -1 with a reason.
-int open_input(const std::string& path, std::string& reason) {
-    const int descriptor = path == "-" ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat status {};
-    if (descriptor < 0 || fstat(descriptor, &status) != 0) {
-        reason = "cannot read the input \"" + path + "\": " + std::strerror(errno);
-        return -1;
+    const std::size_t extension = name.find(".so");
+    if (extension != std::string::npos && extension > 0) {
+        name.erase(extension);
     }
-    if (S_ISDIR(status.st_mode)) {
-        reason = "cannot read the input \"" + path + "\": it is a folder";
-        close(descriptor);
-        return -1;
-    }
-    return descriptor;
-}
-
-bool read_golden(const std::string& path, DisplaySize size, BitPicture& golden,
-                 std::string& reason) {
-    struct stat status {};
-    if (stat(path.c_str(), &status) != 0 && errno == ENOENT) {
-        reason = "the golden picture \"" + path + "\" does not exist; create it with --save " +
-                 path + " (and look at it before you trust it)";
-        return false;
-    }
-    if (!read_bit_picture(path, golden, reason)) {
-        return false;
-    }
-    if (golden.width != size.width || golden.height != size.height) {
-        reason = "the golden picture \"" + path + "\" is " + std::to_string(golden.width) + " x " +
-                 std::to_string(golden.height) + ", the display " + std::to_string(size.width) +
-                 " x " + std::to_string(size.height);
-        return false;
-    }
-    return true;
-}
-
-int check_against_golden(const Session& session, const BitPicture& golden, const Options& options,
-                         const std::string& program) {
-    BitPicture actual;
-    actual.width = session.size().width;
-    actual.height = session.size().height;
-    actual.bits.assign(session.bits(), session.bits() + golden.bits.size());
-    const PictureDifference difference = compare_pictures(actual, golden);
-    if (difference.count == 0) {
-        return 0;
-    }
-    const std::string diff_path =
-        options.diff.empty() ? default_diff_path(options.check) : options.diff;
-    std::string reason;
-    // Written only now, on a mismatch: the golden's folder may take no files (a read-only
-    // checkout), and the check still has its answer without the picture.
-    if (!write_png(diff_path, difference_picture(actual, golden), reason)) {
-        print_message(program, describe_difference(difference, options.check) +
-                                   "; no difference picture: " + reason);
-        return 1;
-    }
-    print_message(program, describe_difference(difference, options.check) +
-                               "; difference picture " + diff_path +
-                               " (red: lit only in the golden, cyan: lit only now)");
-    return 1;
+    return name.empty() ? program : name;
 }
 
 int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
@@ -206,13 +133,23 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
     presentation.scale = options.scale;
     presentation.look = *find_look(options.look);
     presentation.pixel_grid = options.pixel_grid;
+    const Presentation* saved_look = options.save_look ? &presentation : nullptr;
+    Script script;
+    ScriptFiles script_files(program, options.script, saved_look);
+    if (!options.script.empty() && (!load_script(options.script, size, script, reason) ||
+                                    !script_files.prepare(script, size, reason))) {
+        return usage_error(reason);
+    }
+    ScriptPlayer script_player(script, script_files);
     RunSettings settings;
     settings.program = program;
+    settings.title = window_title(*app, program, options.app);
     settings.ticks = options.ticks;
     settings.save_every = options.save_every;
     settings.app_path = options.app;
     settings.app_library = library ? &library : nullptr;
-    settings.saved_look = options.save_look ? &presentation : nullptr;
+    settings.saved_look = saved_look;
+    settings.script = options.script.empty() ? nullptr : &script_player;
     settings.epaper_refresh = options.epaper_refresh();
     settings.epaper = options.epaper;
     if (!options.input.empty()) {
@@ -273,15 +210,31 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
     if (status != 0) {
         return status;
     }
+    if (settings.script != nullptr && !script_player.finished()) {
+        print_message(program, "the run ended at line " +
+                                   std::to_string(script_player.next_line()) + " of " +
+                                   options.script + ", before the script did");
+        status = 1;
+    }
+    if (script_files.checks_differing() > 0) {
+        print_message(program, std::to_string(script_files.checks_differing()) + " of the " +
+                                   std::to_string(script_files.checks_run()) + " checks of " +
+                                   options.script + " differ");
+        status = 1;
+    }
     if (!options.save.empty() &&
         !write_display_picture(options.save, session.bits(), size, settings.saved_look, reason)) {
         print_message(program, reason);
         return 1;
     }
     if (!options.check.empty()) {
-        return check_against_golden(session, golden, options, program);
+        const std::string diff_path =
+            options.diff.empty() ? default_diff_path(options.check) : options.diff;
+        if (!check_against_golden(program, "", session.bits(), golden, options.check, diff_path)) {
+            status = 1;
+        }
     }
-    return 0;
+    return status;
 }
 
 }  // namespace

@@ -14,16 +14,21 @@ namespace emulator {
 class AppLibrary;
 class GifRecording;
 
+class ScriptPlayer;
+
 // What a run needs besides the session: where input comes from, when to stop, what to write
 // on the way, and the library to reload (--app).
 struct RunSettings {
     std::string program;        // for messages: "program: ..."
+    std::string title;          // the window's
     int input_descriptor = -1;  // -1: no input
     std::int32_t ticks = 0;     // stop after this many refreshes; 0: until the window closes
+                                // (or the script ends)
     std::string save_every;     // a folder, or empty
     std::string app_path;       // the library behind the app, or empty
     std::unique_ptr<AppLibrary>* app_library = nullptr;
     GifRecording* recording = nullptr;         // --record, or none
+    ScriptPlayer* script = nullptr;            // --script: the run ends with it
     const Presentation* saved_look = nullptr;  // --save-look: how PNG pictures are drawn
     bool epaper_refresh = false;               // --refresh epaper (the window only)
     EpaperSettings epaper;

@@ -13,8 +13,6 @@ namespace emulator {
 
 namespace {
 
-constexpr const char* window_title = "0.5Hz Update Emulator";
-
 emulator::Key key_of(sf::Keyboard::Key code) {
     using emulator::Key;
     using sf::Keyboard;
@@ -77,6 +75,7 @@ struct Window::Parts {
     std::vector<std::uint8_t> levels;
     std::vector<std::uint8_t> rgba;
     ExposureWatch exposure;
+    WindowSlot slot;
     bool needs_drawing = true;
     int buttons_held = 0;
 
@@ -103,7 +102,7 @@ Window::Window() = default;
 Window::~Window() = default;
 
 bool Window::open(emulator::DisplaySize size, Presentation presentation, const std::string& program,
-                  std::string& reason) {
+                  const std::string& title, std::string& reason) {
     WindowSystemProbe probe;
     if (!probe.connect(reason)) {
         return false;
@@ -137,15 +136,19 @@ bool Window::open(emulator::DisplaySize size, Presentation presentation, const s
     const int height = size.height * scale;
     parts.window.create(
         sf::VideoMode(static_cast<unsigned>(width), static_cast<unsigned>(height), 32),
-        sf::String(window_title), sf::Style::Default, sf::ContextSettings());
+        sf::String::fromUtf8(title.begin(), title.end()), sf::Style::Default,
+        sf::ContextSettings());
     if (!parts.window.isOpen()) {
         reason = "the window system refused it";
         return false;
     }
     // SFML centres a new window on a square of the screen's width; placed by us, it opens in
-    // the middle of the desktop.
-    parts.window.setPosition(sf::Vector2i(std::max(0, (desktop_width - width) / 2),
-                                          std::max(0, (desktop_height - height) / 2)));
+    // the middle of the desktop, or a step away from the emulator windows opened before it.
+    int left = 0;
+    int top = 0;
+    WindowSlot::position(parts.slot.claim(), desktop_width, desktop_height, width, height, left,
+                         top);
+    parts.window.setPosition(sf::Vector2i(left, top));
     parts.exposure.watch(static_cast<unsigned long>(parts.window.getSystemHandle()));
     parts.levels.assign(std::size_t(size.width) * std::size_t(size.height), 0);
     parts.take_size(width, height);

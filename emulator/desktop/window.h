@@ -33,12 +33,13 @@ class Window {
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Opens the window titled "0.5Hz Update Emulator" in the middle of the desktop, showing
-    // dark pixels until the first picture. A scale whose window would not fit on the desktop
-    // gives way to the largest that does, with one line on standard error. False with a
-    // one-line reason when no window can be opened.
+    // Opens the window with this title in the middle of the desktop (moved down and right by
+    // a step for each other emulator window open there), showing dark pixels until the first
+    // picture. A scale whose window would not fit on the desktop gives way to the largest that
+    // does, with one line on standard error. False with a one-line reason when no window can be
+    // opened.
     bool open(emulator::DisplaySize size, Presentation presentation, const std::string& program,
-              std::string& reason);
+              const std::string& title, std::string& reason);
 
     // The ones below need an open window.
     void handle_events(WindowInput& input);

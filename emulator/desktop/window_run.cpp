@@ -7,6 +7,7 @@
 
 #include "emulator/core/console.h"
 #include "emulator/core/epaper_panel.h"
+#include "emulator/core/script.h"
 #include "emulator/desktop/app_library.h"
 #include "emulator/desktop/gif_recording.h"
 #include "emulator/desktop/picture_file.h"
@@ -126,7 +127,7 @@ int run_in_window(Session& session, const RunSettings& settings, Presentation pr
                   TerminalCharacterMode& terminal) {
     Window window;
     std::string reason;
-    if (!window.open(session.size(), presentation, settings.program, reason)) {
+    if (!window.open(session.size(), presentation, settings.program, settings.title, reason)) {
         terminal.restore();
         print_message(settings.program, "cannot open the window: " + reason);
         return 1;
@@ -175,6 +176,17 @@ int run_in_window(Session& session, const RunSettings& settings, Presentation pr
                 return fail(reason);
             }
             if (settings.ticks > 0 && session.tick() >= settings.ticks) {
+                panel.pass(now_ms, window);
+                window.present();
+                break;
+            }
+        }
+        if (settings.script != nullptr) {
+            if (!settings.script->play(session, now_ms)) {
+                terminal.restore();
+                return 1;
+            }
+            if (settings.script->finished()) {
                 panel.pass(now_ms, window);
                 window.present();
                 break;

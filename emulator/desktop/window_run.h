@@ -10,7 +10,8 @@
 
 namespace emulator {
 
-// Runs until the window is closed or settings.ticks refreshes have been shown. Returns the exit
+// Runs until the window is closed, settings.ticks refreshes have been shown or the script has
+// played its last line. Returns the exit
 // status: 0, or 1 after one line on standard error (the terminal given back first) when the
 // window cannot be opened or a picture cannot be saved.
 int run_in_window(Session& session, const RunSettings& settings, Presentation presentation,

@@ -3,9 +3,11 @@
 #include <X11/Xlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "emulator/pictures/message_line.h"
@@ -65,6 +67,54 @@ FinishOnLostWindowSystem::FinishOnLostWindowSystem(std::function<void()> finish)
 
 FinishOnLostWindowSystem::~FinishOnLostWindowSystem() {
     finish_before_ending = nullptr;
+}
+
+WindowSlot::~WindowSlot() {
+    if (display_ != nullptr) {
+        XCloseDisplay(display_);
+    }
+}
+
+int WindowSlot::claim() {
+    if (display_ == nullptr) {
+        display_ = XOpenDisplay(nullptr);
+    }
+    if (display_ == nullptr) {
+        return 0;
+    }
+    // A selection needs a window to own it; one that is never mapped will do.
+    const ::Window owner =
+        XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+    int claimed = 0;
+    XGrabServer(display_);
+    for (int slot = 0; slot < slot_count; ++slot) {
+        const std::string name = "LOWLEVELRENDERER_EMULATOR_WINDOW_" + std::to_string(slot);
+        const Atom selection = XInternAtom(display_, name.c_str(), False);
+        if (XGetSelectionOwner(display_, selection) == None) {
+            XSetSelectionOwner(display_, selection, owner, CurrentTime);
+            claimed = slot;
+            break;
+        }
+    }
+    XUngrabServer(display_);
+    XFlush(display_);
+    return claimed;
+}
+
+void WindowSlot::position(int slot, int desktop_width, int desktop_height, int width, int height,
+                          int& x, int& y) {
+    constexpr int step = 32;
+    constexpr int steps_per_round = 8;
+    const int across = (slot % steps_per_round) * step + (slot / steps_per_round) * (step / 4);
+    const int down = (slot % steps_per_round) * step;
+    // A step that would leave the desktop comes in again from its other side, so that the
+    // places stay apart on a small desktop too.
+    const auto place = [](int desktop, int window, int offset) {
+        const int room = desktop - window;
+        return room <= 0 ? 0 : (room / 2 + offset) % (room + 1);
+    };
+    x = place(desktop_width, width, across);
+    y = place(desktop_height, height, down);
 }
 
 ExposureWatch::~ExposureWatch() {

@@ -45,6 +45,33 @@ class FinishOnLostWindowSystem {
     FinishOnLostWindowSystem& operator=(const FinishOnLostWindowSystem&) = delete;
 };
 
+// A place among the emulator windows open on one X display, so that emulators started at once do
+// not open exactly on top of each other: slot 0 for the first, 1 for the next, and so on, held as
+// an X selection named after the slot for as long as this object lives (the server gives it up
+// when the process ends, however it ends). The server is grabbed while a slot is chosen, so two
+// programs never take the same one.
+class WindowSlot {
+  public:
+    static constexpr int slot_count = 64;
+
+    WindowSlot() = default;
+    ~WindowSlot();
+    WindowSlot(const WindowSlot&) = delete;
+    WindowSlot& operator=(const WindowSlot&) = delete;
+
+    // The first free slot, now held; 0 when the display cannot be reached or every slot is
+    // taken.
+    int claim();
+
+    // Where the window of a slot opens: the desktop's middle moved by a step down and right a
+    // slot, back to the middle (and a little further right) after eight, always on the desktop.
+    static void position(int slot, int desktop_width, int desktop_height, int width, int height,
+                         int& x, int& y);
+
+  private:
+    _XDisplay* display_ = nullptr;
+};
+
 // Expose events of a window made by the window library, which itself ignores them: on a
 // connection of our own, so that a window uncovered by another can be drawn again at once.
 class ExposureWatch {

@@ -16,6 +16,7 @@ class WeatherApp : public emulator::App {
     emulator::DisplaySize display_size() const override {
         return {WeatherScreen::width, WeatherScreen::height};
     }
+    const char* window_title() const override { return "Weather station"; }
 
   private:
     WeatherScreen screen_;

@@ -196,28 +196,30 @@ TEST(Headless, CheckAgainstADifferentGoldenCountsAndDrawsTheDifference) {
     EXPECT_EQ(result.errors,
               "display-emulator: " + emulator::describe_difference(expected, golden) +
                   "; difference picture " + diff +
-                  " (red: lit only in the golden, cyan: lit only now)\n");
+                  " (scale 2; red: lit only in the golden, cyan: lit only now, yellow: around "
+                  "them)\n");
 
+    // Magnified to 800 pixels across: every display pixel a 2 x 2 block.
     sf::Image picture;
     ASSERT_TRUE(picture.loadFromFile(diff));
-    ASSERT_EQ(picture.getSize(), sf::Vector2u(display_width, display_height));
+    ASSERT_EQ(picture.getSize(), sf::Vector2u(2 * display_width, 2 * display_height));
     // The new text is cyan, the scene untouched is dimmed, nothing is red (only pixels were
     // added), and nothing is the full white of a lit pixel.
     long cyan = 0;
-    for (unsigned y = 0; y < display_height; ++y) {
-        for (unsigned x = 0; x < display_width; ++x) {
+    for (unsigned y = 0; y < 2 * display_height; ++y) {
+        for (unsigned x = 0; x < 2 * display_width; ++x) {
             const sf::Color colour = picture.getPixel(x, y);
             EXPECT_FALSE(colour.r == 255 && colour.g == 255 && colour.b == 255);
             EXPECT_FALSE(colour.r > 200 && colour.g < 100) << x << ", " << y;
             if (colour.b > 200 && colour.r < 100) {
                 ++cyan;
-                EXPECT_TRUE(x >= unsigned(expected.left) && x <= unsigned(expected.right) &&
-                            y >= unsigned(expected.top) && y <= unsigned(expected.bottom));
+                EXPECT_TRUE(x / 2 >= unsigned(expected.left) && x / 2 <= unsigned(expected.right) &&
+                            y / 2 >= unsigned(expected.top) && y / 2 <= unsigned(expected.bottom));
             }
         }
     }
-    EXPECT_EQ(cyan, expected.count);
-    EXPECT_EQ(picture.getPixel(150, 80), sf::Color(0x50, 0x50, 0x50)) << "the filled rectangle";
+    EXPECT_EQ(cyan, 4 * expected.count);
+    EXPECT_EQ(picture.getPixel(300, 160), sf::Color(0x50, 0x50, 0x50)) << "the filled rectangle";
 }
 
 TEST(Headless, TheDifferencePictureGoesBesideTheGoldenByDefault) {

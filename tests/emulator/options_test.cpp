@@ -127,7 +127,12 @@ TEST(OptionTable, CrossChecksAndStrayArguments) {
         std::vector<std::string> arguments;
         std::string refusal;
     } cases[] = {
-        {{"--headless"}, "--headless needs --ticks N, since no window can be closed to end it"},
+        {{"--headless"},
+         "--headless needs --ticks N or --script FILE, since no window can be closed to end it"},
+        {{"--headless", "--script", "s"}, ""},
+        {{"--script", "s", "--ticks", "3"},
+         "--script ends the run with its last line; --ticks goes without it (end the script with "
+         "\"wait N refreshes\" to run on)"},
         {{"--diff", "d.png"}, "--diff goes with --check"},
         {{"--bogus"}, "unknown option \"--bogus\" (--help lists them)"},
         {{"stray"}, "unexpected argument \"stray\" (--help lists the options)"},

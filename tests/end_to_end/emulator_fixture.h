@@ -21,6 +21,26 @@
 
 inline constexpr const char* window_title = "0.5Hz Update Emulator";
 
+// The title of the window the options open when the app gives none of its own: the
+// demonstration's, an --app library's name without "lib" and ".so", or the program's name.
+inline std::string expected_title(const EmulatorOptions& options) {
+    if (!options.title.empty()) {
+        return options.title;
+    }
+    const auto base_name = [](const std::string& path) { return path.substr(path.rfind('/') + 1); };
+    if (!options.program.empty()) {
+        return base_name(options.program);
+    }
+    for (std::size_t i = 0; i + 1 < options.arguments.size(); ++i) {
+        if (options.arguments[i] == "--app") {
+            std::string name = base_name(options.arguments[i + 1]);
+            name = name.compare(0, 3, "lib") == 0 ? name.substr(3) : name;
+            return name.substr(0, name.find(".so"));
+        }
+    }
+    return window_title;
+}
+
 // Generous, since a loaded machine may be slow to start an X server or software OpenGL; every
 // wait polls and returns as soon as its condition holds.
 inline constexpr std::chrono::milliseconds window_timeout{20000};
@@ -50,8 +70,9 @@ class EmulatorTest : public ::testing::Test {
         options.display = xvfb_.display_name();
         std::string error;
         ASSERT_TRUE(emulator_.start(options, error)) << error;
-        const std::optional<WindowId> window = x_.wait_for_window(window_title, window_timeout);
-        ASSERT_TRUE(window) << "no window titled \"" << window_title << "\" appeared; stderr: "
+        const std::string title = expected_title(options);
+        const std::optional<WindowId> window = x_.wait_for_window(title, window_timeout);
+        ASSERT_TRUE(window) << "no window titled \"" << title << "\" appeared; stderr: "
                             << emulator_.error_output_after(std::chrono::milliseconds(0));
         window_ = *window;
     }

@@ -27,6 +27,8 @@ struct EmulatorOptions {
     std::vector<std::string> arguments;
     // The folder it starts in; empty: the test's own.
     std::string working_directory;
+    // The title its window has; empty: as the emulator gives it (see expected_title).
+    std::string title;
 };
 
 class EmulatorProcess {

@@ -292,7 +292,8 @@ TEST_F(ViewingTest, AScreenshotThatCannotBeWrittenSaysWhyAndLeavesNothing) {
         options.working_directory = filesystem.path();
         std::string error;
         ASSERT_TRUE(emulator.start(options, error)) << error;
-        const std::optional<WindowId> window = x_.wait_for_window(window_title, window_timeout);
+        const std::optional<WindowId> window =
+            x_.wait_for_window(expected_title(options), window_timeout);
         ASSERT_TRUE(window);
         emulator.terminal_output_containing("draw 2\r\n", output_timeout);
         ASSERT_TRUE(x_.press_keys(*window, {"F12"}));

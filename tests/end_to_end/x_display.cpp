@@ -108,6 +108,45 @@ std::optional<WindowId> XDisplay::wait_for_window(const std::string& title,
     return std::nullopt;
 }
 
+void XDisplay::find_windows(WindowId parent, const std::string& title,
+                            std::vector<WindowId>& found) {
+    Window root = 0;
+    Window parent_of_parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display_, parent, &root, &parent_of_parent, &children, &count) == 0) {
+        return;
+    }
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (title_of(children[i]) == title &&
+            XGetWindowAttributes(display_, children[i], &attributes) != 0 &&
+            attributes.map_state == IsViewable) {
+            found.push_back(children[i]);
+        } else {
+            find_windows(children[i], title, found);
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+}
+
+std::vector<WindowId> XDisplay::wait_for_windows(const std::string& title, std::size_t count,
+                                                 std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::vector<WindowId> found;
+    do {
+        found.clear();
+        find_windows(DefaultRootWindow(display_), title, found);
+        if (found.size() >= count) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return found;
+}
+
 std::optional<std::pair<int, int>> XDisplay::size(WindowId window) {
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display_, window, &attributes) == 0) {

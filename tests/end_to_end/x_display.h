@@ -42,6 +42,11 @@ class XDisplay {
     std::optional<WindowId> wait_for_window(const std::string& title,
                                             std::chrono::milliseconds timeout);
 
+    // The top-level windows titled `title`, once `count` of them are mapped (fewer when the
+    // timeout passes first).
+    std::vector<WindowId> wait_for_windows(const std::string& title, std::size_t count,
+                                           std::chrono::milliseconds timeout);
+
     // Width and height of the window's inside, or nothing if it no longer exists.
     std::optional<std::pair<int, int>> size(WindowId window);
 
@@ -74,6 +79,7 @@ class XDisplay {
   private:
     std::optional<std::string> title_of(WindowId window);
     std::optional<WindowId> find_window(WindowId parent, const std::string& title);
+    void find_windows(WindowId parent, const std::string& title, std::vector<WindowId>& found);
 
     _XDisplay* display_ = nullptr;
 };
