@@ -5,7 +5,7 @@
 #   emulator/*.h           the app's interface: the renderer
 #   emulator/core/         the interface; no pictures, no desktop, no SFML, X11 or file formats
 #   emulator/pictures/     the interface, libspng and zlib; no core, no desktop, no SFML or X11
-#   emulator/desktop/      everything below it; SFML, X11 and giflib live here
+#   emulator/desktop/      everything below it; SFML, X11 and giflib live here; no app, no tool
 #   web/                   the core, never the pictures or the desktop
 #   tools/                 the pictures; never the core, the desktop or a window
 #
@@ -22,6 +22,7 @@ set(rules
     "emulator|*.h|^emulator/core/|^emulator/pictures/|^emulator/desktop/|${any_sfml}"
     "emulator/core|*|^emulator/pictures/|^emulator/desktop/|^tools/|^web/|^apps/|${any_sfml}|^gif_lib\\.h|^spng\\.h|^zlib\\.h"
     "emulator/pictures|*|^emulator/core/|^emulator/desktop/|^tools/|^web/|^apps/|${any_sfml}|^gif_lib\\.h"
+    "emulator/desktop|*|^tools/|^web/|^apps/|^host/"
     "web|*|^emulator/pictures/|^emulator/desktop/|^tools/|${any_sfml}"
     "tools|*|^emulator/core/|^emulator/desktop/|${window_libraries}")
 

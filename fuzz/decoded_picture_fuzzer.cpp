@@ -1,4 +1,4 @@
-// libFuzzer target: our code on both sides of SFML's PNG decoder, fed what a crafted file could
+// libFuzzer target: our code on both sides of the PNG decoder, fed what a crafted file could
 // make it declare and return. The input is a width and a height (4 bytes each, big-endian, as
 // in a PNG header), then the decoded RGBA bytes. The header check runs on a PNG header with
 // that size; the conversions of a golden picture and of a font sheet run on the bytes as the

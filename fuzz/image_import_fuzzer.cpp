@@ -1,6 +1,7 @@
-// libFuzzer target: image-import's reading of a picture file, decoded for real by SFML behind
-// our check of the size its header declares, then turned into one bit per pixel and into C++
-// source. The first byte picks the conversion (threshold, dither, invert); the rest is the file.
+// libFuzzer target: image-import's reading of a picture file, decoded for real (PNG by libspng,
+// the other formats by SFML) behind our check of the size its header declares, then turned into one
+// bit per pixel and into C++ source. The first byte picks the conversion (threshold, dither,
+// invert); the rest is the file.
 //
 // A refused file must come with a one-line reason and no picture. A taken one must be within
 // the side limit with all its RGBA pixels, and its one-bit picture of the same size with its

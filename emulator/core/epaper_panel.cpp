@@ -6,13 +6,13 @@
 
 namespace emulator {
 
-EpaperPanel::EpaperPanel(emulator::DisplaySize size, EpaperSettings settings)
+EpaperPanel::EpaperPanel(DisplaySize size, EpaperSettings settings)
     : pixel_count_(std::size_t(size.width) * std::size_t(size.height)),
       settings_(settings),
       before_(pixel_count_, 0),
       settled_(pixel_count_, 0) {}
 
-void EpaperPanel::show(const std::uint8_t* bits, std::int64_t now_ms, emulator::Refresh request) {
+void EpaperPanel::show(const std::uint8_t* bits, std::int64_t now_ms, Refresh request) {
     // A panel busy with a flash takes no new refresh: the flash runs on and ends on the latest
     // picture.
     if (animating(now_ms)) {
@@ -25,8 +25,8 @@ void EpaperPanel::show(const std::uint8_t* bits, std::int64_t now_ms, emulator::
     for (std::size_t i = 0; i < pixel_count_; ++i) {
         changed += picture_bit(bits, i) != (settled_[i] >= 128);
     }
-    bool full = !shown_any_ || request == emulator::Refresh::full;
-    if (request == emulator::Refresh::automatic) {
+    bool full = !shown_any_ || request == Refresh::full;
+    if (request == Refresh::automatic) {
         full = full || partial_count_ >= settings_.full_every ||
                changed * 100 > pixel_count_ * std::size_t(settings_.full_share_pct);
     }

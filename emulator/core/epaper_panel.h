@@ -24,11 +24,11 @@ constexpr std::uint8_t ghost_level = 40;
 
 class EpaperPanel {
   public:
-    EpaperPanel(emulator::DisplaySize size, EpaperSettings settings);
+    EpaperPanel(DisplaySize size, EpaperSettings settings);
 
     // A new picture at now_ms. The first one is always a full refresh, as at power-on; one that
     // comes during a flash becomes the picture the flash ends on.
-    void show(const std::uint8_t* bits, std::int64_t now_ms, emulator::Refresh request);
+    void show(const std::uint8_t* bits, std::int64_t now_ms, Refresh request);
 
     // What the panel shows at now_ms (not before the last show): one byte a pixel, 0 dark to
     // 255 lit.

@@ -58,12 +58,12 @@ void expand_bits_to_levels(const std::uint8_t* bits, std::uint8_t* levels,
     }
 }
 
-int fitting_scale(emulator::DisplaySize display, int width, int height) {
+int fitting_scale(DisplaySize display, int width, int height) {
     const int scale = std::min(width / display.width, height / display.height);
     return std::max(scale, 1);
 }
 
-Placement place_picture(emulator::DisplaySize display, int width, int height) {
+Placement place_picture(DisplaySize display, int width, int height) {
     Placement placement;
     placement.scale = fitting_scale(display, width, height);
     // Floor division, so that a picture wider than the window loses as much on each side.
@@ -73,15 +73,15 @@ Placement place_picture(emulator::DisplaySize display, int width, int height) {
     return placement;
 }
 
-bool window_to_display(const Placement& placement, emulator::DisplaySize display, int window_x,
-                       int window_y, int& x, int& y) {
+bool window_to_display(const Placement& placement, DisplaySize display, int window_x, int window_y,
+                       int& x, int& y) {
     const auto floor_div = [](int a, int b) { return a >= 0 ? a / b : -((b - 1 - a) / b); };
     x = floor_div(window_x - placement.left, placement.scale);
     y = floor_div(window_y - placement.top, placement.scale);
     return x >= 0 && y >= 0 && x < display.width && y < display.height;
 }
 
-void compose_window(const std::uint8_t* levels, emulator::DisplaySize display,
+void compose_window(const std::uint8_t* levels, DisplaySize display,
                     const Presentation& presentation, const Placement& placement, int width,
                     int height, std::uint8_t* rgba) {
     const Look& look = presentation.look;

@@ -37,20 +37,20 @@ struct Placement {
 };
 
 // The largest whole-number scale at which the display fits in width x height, at least 1.
-int fitting_scale(emulator::DisplaySize display, int width, int height);
+int fitting_scale(DisplaySize display, int width, int height);
 
 // At the fitting scale, centred (a margin that cannot be split evenly puts its odd pixel on the
 // right and below). A window smaller than the display at scale 1 shows its middle.
-Placement place_picture(emulator::DisplaySize display, int width, int height);
+Placement place_picture(DisplaySize display, int width, int height);
 
 // The display pixel under a window pixel, false when the point is outside the picture.
-bool window_to_display(const Placement& placement, emulator::DisplaySize display, int window_x,
-                       int window_y, int& x, int& y);
+bool window_to_display(const Placement& placement, DisplaySize display, int window_x, int window_y,
+                       int& x, int& y);
 
 // The whole window as RGBA (4 * width * height bytes): the margin in the look's colour and the
 // picture of levels (one byte a display pixel, 0 dark to 255 lit) at the placement's scale,
 // with the pixel grid when asked for and the scale allows it.
-void compose_window(const std::uint8_t* levels, emulator::DisplaySize display,
+void compose_window(const std::uint8_t* levels, DisplaySize display,
                     const Presentation& presentation, const Placement& placement, int width,
                     int height, std::uint8_t* rgba);
 

@@ -88,7 +88,7 @@ std::unique_ptr<AppLibrary> AppLibrary::load(const std::string& path, std::strin
         reason = "cannot load \"" + path + "\": " + one_line(dlerror());
         return nullptr;
     }
-    using Create = emulator::App* (*)();
+    using Create = App* (*)();
     const auto create = reinterpret_cast<Create>(dlsym(handle, "emulator_create_app"));
     const auto destroy = reinterpret_cast<Destroy>(dlsym(handle, "emulator_destroy_app"));
     if (create == nullptr || destroy == nullptr) {
@@ -98,7 +98,7 @@ std::unique_ptr<AppLibrary> AppLibrary::load(const std::string& path, std::strin
         dlclose(handle);
         return nullptr;
     }
-    emulator::App* app = create();
+    App* app = create();
     if (app == nullptr) {
         reason = "emulator_create_app of \"" + path + "\" gave no app";
         dlclose(handle);

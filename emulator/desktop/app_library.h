@@ -25,15 +25,15 @@ class AppLibrary {
     AppLibrary(const AppLibrary&) = delete;
     AppLibrary& operator=(const AppLibrary&) = delete;
 
-    emulator::App& app() { return *app_; }
+    App& app() { return *app_; }
 
   private:
-    using Destroy = void (*)(emulator::App*);
-    AppLibrary(void* handle, emulator::App* app, Destroy destroy)
+    using Destroy = void (*)(App*);
+    AppLibrary(void* handle, App* app, Destroy destroy)
         : handle_(handle), app_(app), destroy_(destroy) {}
 
     void* handle_;
-    emulator::App* app_;
+    App* app_;
     Destroy destroy_;
 };
 

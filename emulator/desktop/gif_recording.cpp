@@ -55,8 +55,7 @@ struct GifRecording::Writer {
     }
 };
 
-GifRecording::GifRecording(std::string path, emulator::DisplaySize size,
-                           const Presentation& presentation)
+GifRecording::GifRecording(std::string path, DisplaySize size, const Presentation& presentation)
     : path_(std::move(path)),
       file_(std::make_unique<ReplacementFile>(path_)),
       size_(size),

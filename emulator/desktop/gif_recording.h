@@ -26,7 +26,7 @@ class GifRecording {
   public:
     // The frames show the display at the presentation's scale and look (and grid). Nothing is
     // written before the first frame.
-    GifRecording(std::string path, emulator::DisplaySize size, const Presentation& presentation);
+    GifRecording(std::string path, DisplaySize size, const Presentation& presentation);
     ~GifRecording();
     GifRecording(const GifRecording&) = delete;
     GifRecording& operator=(const GifRecording&) = delete;
@@ -47,7 +47,7 @@ class GifRecording {
 
     std::string path_;
     std::unique_ptr<ReplacementFile> file_;  // before writer_, which is closed first
-    emulator::DisplaySize size_;
+    DisplaySize size_;
     Presentation presentation_;
     Placement placement_;
     std::unique_ptr<Writer> writer_;

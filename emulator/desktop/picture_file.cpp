@@ -8,10 +8,9 @@
 
 namespace emulator {
 
-bool write_display_picture(const std::string& path, const std::uint8_t* bits,
-                           emulator::DisplaySize size, const Presentation* presentation,
-                           std::string& reason) {
-    if (presentation == nullptr || !emulator::has_png_extension(path)) {
+bool write_display_picture(const std::string& path, const std::uint8_t* bits, DisplaySize size,
+                           const Presentation* presentation, std::string& reason) {
+    if (presentation == nullptr || !has_png_extension(path)) {
         return write_bit_picture(path, bits, size.width, size.height, reason);
     }
     const int scale = presentation->scale;
@@ -25,9 +24,8 @@ bool write_display_picture(const std::string& path, const std::uint8_t* bits,
     return write_png(path, image, reason);
 }
 
-bool write_screenshot(const std::string& program, const std::uint8_t* bits,
-                      emulator::DisplaySize size, const Presentation* presentation,
-                      std::string& path, std::string& reason) {
+bool write_screenshot(const std::string& program, const std::uint8_t* bits, DisplaySize size,
+                      const Presentation* presentation, std::string& path, std::string& reason) {
     path = screenshot_name(program, std::time(nullptr));
     return write_display_picture(path, bits, size, presentation, reason);
 }

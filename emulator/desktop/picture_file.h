@@ -16,15 +16,13 @@
 namespace emulator {
 
 // As write_bit_picture, except that a PNG is drawn with the presentation when one is given.
-bool write_display_picture(const std::string& path, const std::uint8_t* bits,
-                           emulator::DisplaySize size, const Presentation* presentation,
-                           std::string& reason);
+bool write_display_picture(const std::string& path, const std::uint8_t* bits, DisplaySize size,
+                           const Presentation* presentation, std::string& reason);
 
 // Writes the picture to screenshot_name(program, now) in the current folder; the path written
 // or false with a one-line reason.
-bool write_screenshot(const std::string& program, const std::uint8_t* bits,
-                      emulator::DisplaySize size, const Presentation* presentation,
-                      std::string& path, std::string& reason);
+bool write_screenshot(const std::string& program, const std::uint8_t* bits, DisplaySize size,
+                      const Presentation* presentation, std::string& path, std::string& reason);
 
 // --save-every: DIR/tick-000001.png after the first refresh and so on, drawn with the
 // presentation when one is given (--save-look). False with a one-line reason when the file

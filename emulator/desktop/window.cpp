@@ -13,8 +13,7 @@ namespace emulator {
 
 namespace {
 
-emulator::Key key_of(sf::Keyboard::Key code) {
-    using emulator::Key;
+Key key_of(sf::Keyboard::Key code) {
     using sf::Keyboard;
     if (code >= Keyboard::A && code <= Keyboard::Z) {
         return static_cast<Key>('A' + (code - Keyboard::A));
@@ -64,7 +63,7 @@ emulator::Key key_of(sf::Keyboard::Key code) {
 }  // namespace
 
 struct Window::Parts {
-    emulator::DisplaySize size{};
+    DisplaySize size{};
     Presentation presentation;
     Placement placement;
     int width = 0;
@@ -101,7 +100,7 @@ struct Window::Parts {
 Window::Window() = default;
 Window::~Window() = default;
 
-bool Window::open(emulator::DisplaySize size, Presentation presentation, const std::string& program,
+bool Window::open(DisplaySize size, Presentation presentation, const std::string& program,
                   const std::string& title, std::string& reason) {
     WindowSystemProbe probe;
     if (!probe.connect(reason)) {

@@ -21,7 +21,7 @@ class WindowInput {
     virtual void close_requested() = 0;
     // A character typed, as the byte the terminal would send (Enter 13, Backspace 8, Delete 127).
     virtual void typed(unsigned char byte) = 0;
-    virtual void key(emulator::Key key, bool pressed) = 0;
+    virtual void key(Key key, bool pressed) = 0;
     // Presses, moves with a button held and releases inside the display.
     virtual void pointer(int x, int y, bool pressed) = 0;
 };
@@ -38,7 +38,7 @@ class Window {
     // picture. A scale whose window would not fit on the desktop gives way to the largest that
     // does, with one line on standard error. False with a one-line reason when no window can be
     // opened.
-    bool open(emulator::DisplaySize size, Presentation presentation, const std::string& program,
+    bool open(DisplaySize size, Presentation presentation, const std::string& program,
               const std::string& title, std::string& reason);
 
     // The ones below need an open window.

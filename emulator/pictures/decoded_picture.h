@@ -1,5 +1,5 @@
-// What happens to a PNG around SFML's decoder, without SFML, so that it can be fuzzed with
-// made-up decoded data: the size the file declares, checked before anything is decoded, and
+// What happens to a PNG around the decoder (png_file.h), without it, so that it can be fuzzed
+// with made-up decoded data: the size the file declares, checked before anything is decoded, and
 // the decoded RGBA pixels turned into a one-bit picture.
 #ifndef EMULATOR_DECODED_PICTURE_H
 #define EMULATOR_DECODED_PICTURE_H

@@ -1,6 +1,6 @@
-// The size a picture file declares, read from its header before SFML decodes it: SFML's
-// decoder makes room for the whole picture as soon as it has read the header, so a file of a
-// few bytes could otherwise ask for gigabytes.
+// The size a picture file declares, read from its header before a decoder (libspng for PNG,
+// SFML for image-import's other formats) sees it: a decoder makes room for the whole picture as
+// soon as it has read the header, so a file of a few bytes could otherwise ask for gigabytes.
 #ifndef EMULATOR_IMAGE_HEADER_H
 #define EMULATOR_IMAGE_HEADER_H
 

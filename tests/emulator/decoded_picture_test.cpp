@@ -1,5 +1,5 @@
-// PNG pictures that declare or hold more than they should: refused before SFML decodes them,
-// since its decoder makes room for whatever a file claims and runs on past a cut-off stream.
+// PNG pictures that declare or hold more than they should: refused before they are decoded,
+// since a decoder makes room for whatever a file claims and may run on past a cut-off stream.
 // Every case is a real picture written by write_png, then changed.
 #include <gtest/gtest.h>
 
