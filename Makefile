@@ -126,7 +126,7 @@ firmware-size: deps-firmware
 
 # Exact instruction counts of single operations and of the demonstration scene on an emulated
 # Cortex-M4 (QEMU with -icount), hard and soft float, -O2 and -Os; prints a table.
-firmware-bench: deps-firmware
+firmware-bench: deps-firmware deps-build
 	@JOBS=$(JOBS) scripts/firmware-bench.sh
 
 # The picture of the thirteen built-in fonts shown in README.md, drawn by the renderer itself.

@@ -151,6 +151,16 @@ def evaluate(fastest):
             "ratio": measured / clear,
             "limit": other_ns / CLEAR_BUFFER_NS_THEN,
         })
+    # Text: the other libraries drew this string in 29 to 54 times their clear_buffer. The font
+    # in its default encoding (repeated rows) carries the target; the other encodings are among
+    # the figures print_all shows.
+    text = time_of("BM_text_helvR14_repeated_rows")
+    targets.append({
+        "what": 'draw_text helvR14 "Hello, World 0123456789" / clear_buffer',
+        "figures": f"{format_time(text)} / {format_time(clear)}",
+        "ratio": text / clear,
+        "limit": 15,
+    })
     parts = {
         "clear": time_of("BM_tick_clear"),
         "scene": time_of("BM_tick_scene"),

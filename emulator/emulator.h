@@ -18,11 +18,15 @@
 // Every call into the app comes from the loop's one thread, between two passes of at most a
 // few milliseconds each: an app must not block in any of them. Built for the browser
 // (web/browser_host.h), the same app runs on the page's one thread, where a call that blocks
-// freezes the page.
+// freezes the page. Loaded with display-emulator --app, it runs in a process of its own: a call
+// that throws, crashes or takes longer than --app-timeout fails the app without taking the
+// emulator down (docs/testing-screens.md).
 #ifndef EMULATOR_EMULATOR_H
 #define EMULATOR_EMULATOR_H
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "renderer/low_level_renderer.h"
 
@@ -125,6 +129,12 @@ class App {
     // Asked once, before the first refresh: the time between refreshes in milliseconds (500
     // unless overridden; values below 10 count as 10).
     virtual std::int32_t refresh_period_ms() const { return 500; }
+    // State across a reload (--app): the running version is asked for bytes to hand over
+    // (at most 16 MiB), and the new version gets them before its first draw. Nothing is handed
+    // over by default, nor from a version that failed.
+    virtual std::vector<std::uint8_t> save_state() { return {}; }
+    virtual void restore_state([[maybe_unused]] const std::uint8_t* bytes,
+                               [[maybe_unused]] std::size_t size) {}
     // Asked once, before the window opens: its title. Null or empty (the default) titles it
     // after the program, or after the library for an app loaded with --app ("libclock.so" ->
     // "clock").
@@ -149,7 +159,9 @@ request_refresh(Refresh kind) {
 // every file they name, then runs the window (titled by App::window_title) or the headless loop.
 // Returns the exit status for main: 0 done, 1 a picture differs from its golden (--check or a
 // script's check) or an error while running, 2 bad input (one line on standard error, nothing
-// written).
+// written), 3 the app failed: a call into it threw (one line says what, in which call, at which
+// tick; the terminal is put back and a recording finished). An app that crashes ends the process
+// by its signal, with the terminal put back and a recording finished first.
 int run(App& app, int argc, char** argv);
 
 }  // namespace emulator

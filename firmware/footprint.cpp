@@ -4,6 +4,8 @@
 // and nothing else, so the difference between its flash size and that of the core image (a
 // constructed renderer that draws nothing) is what a family costs a firmware, library helpers
 // included. Only the heap-free forms are called, as a firmware without a heap would.
+// FOOTPRINT_DRAW_TEXT calls draw_text and text_width alone: the text code every firmware that
+// writes in a Font carries.
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -57,6 +59,7 @@ int main() {
     renderer.draw_filled_rectangle(a(0), a(1), a(2), a(3), true);
     renderer.draw_rounded_rectangle(a(0), a(1), a(2), a(3), a(4), true);
     renderer.draw_corner_arc(a(0), a(1), a(2), a(3), true);
+    renderer.invert_rectangle(a(0), a(1), a(2), a(3));
 #endif
 #if defined(FOOTPRINT_POLYGONS)
     renderer.draw_triangle(a(0), a(1), a(2), a(3), a(4), a(5), true);
@@ -81,6 +84,28 @@ int main() {
     renderer.draw_string(a(0), a(1), "", a(2));
     renderer.draw_char_scaled(a(0), a(1), static_cast<char>(a(2)), a(3));
     renderer.draw_string_scaled(a(0), a(1), "", a(2), a(3));
+#endif
+#if defined(FOOTPRINT_FONT)
+    {
+        const char* text = "\xC3\xBC";
+        frame[3] = static_cast<std::uint8_t>(
+            text_width(font_zxpix_text, "x") + text_width(font_zxpix_text, "x", 1) +
+            decode_utf8(text) + font_glyph_index(font_zxpix_text, 66) +
+            font_glyph_box(font_zxpix_text, 1).width + font_kerning(font_zxpix_text, 1, 2) +
+            text_box_line(font_zxpix_text, "a b", a(0)).width +
+            fit_text_box(font_zxpix_text, "a b", a(0), a(1)).lines);
+    }
+#endif
+#if defined(FOOTPRINT_FONT_TEXT)
+    renderer.draw_text(a(0), a(1), "", font_zxpix_text, a(2) != 0);
+    renderer.draw_text(a(0), a(1), "", 0, font_zxpix_text, a(2) != 0);
+    renderer.draw_text_box(a(0), a(1), a(2), a(3), "", font_zxpix_text, TextAlign::centre,
+                           a(4) != 0);
+#endif
+#if defined(FOOTPRINT_DRAW_TEXT)
+    frame[4] =
+        static_cast<std::uint8_t>(renderer.draw_text(a(0), a(1), "", font_zxpix_text, a(2) != 0) +
+                                  text_width(font_zxpix_text, ""));
 #endif
 #if defined(FOOTPRINT_BITMAPS)
     renderer.draw_bitmap(a(0), a(1), icon, a(2) != 0);

@@ -11,5 +11,5 @@ cmake -S . -B "$build" -DCMAKE_CXX_COMPILER="${FUZZ_CXX:-clang++}" \
     -DDISPLAY_EMULATOR_FUZZERS=ON -DDISPLAY_EMULATOR_HOST=OFF -DDISPLAY_EMULATOR_TESTS=OFF \
     -DLOWLEVELRENDERER_INSTALL=OFF >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target renderer_fuzzer console_fuzzer pbm_fuzzer options_fuzzer \
-    decoded_picture_fuzzer golden_fuzzer bdf_fuzzer pcf_fuzzer image_import_fuzzer script_fuzzer >/dev/null
+    decoded_picture_fuzzer golden_fuzzer bdf_fuzzer pcf_fuzzer outline_fuzzer image_import_fuzzer script_fuzzer >/dev/null
 echo "$build/fuzz"

@@ -2,7 +2,8 @@
 """Writes the seed inputs of the file readers' fuzz targets into fuzz/corpus/.
 
 Every seed is made here: a small font drawn below (written as BDF, gzip-compressed, and turned
-into PCF by bdftopcf from xfonts-utils in several layouts), PNG sheets and golden pictures
+into PCF by bdftopcf from xfonts-utils in several layouts), a small TrueType font of outlines
+drawn below, PNG sheets and golden pictures
 written by this script, and the malformed cases of the unit tests. Run it again after changing
 an input format of a target.
 """
@@ -129,6 +130,22 @@ def pcf_seeds():
     write('pcf', 'sheet.png', sheet)
     write('pcf', 'sheet-wide.png', png(97, 48, [[255] * 97 * 4] * 48))
     write('pcf', 'sheet-truncated.png', sheet[:len(sheet) // 2])
+    # A sheet of a font of any size: cells of the font's 3 x 5 box, 16 to a row, described in
+    # a text chunk right after the header.
+    rows = []
+    for y in range(7):
+        row = []
+        for x in range(65):
+            column, inner = divmod(x - 1, 4)
+            cell = 0 <= column < 3 and 1 <= y <= 5 and x >= 1 and inner < 3
+            lit = cell and GLYPHS['A!o'[column]][y - 1][inner:inner + 1] == '#'
+            row += [0, 0, 0, 255] if lit else [255, 255, 255, 255] if cell else [200, 200, 200, 255]
+        rows.append(row)
+    plain = png(65, 7, rows)
+    text = (b'LowLevelRenderer font\0box 3 5 0 0\nascent 5\ndescent 1\nglyph 33 2\nglyph 65 4\n'
+            b'glyph 111 4\nkerning 65 111 -1\n')
+    chunk = struct.pack('>I', len(text)) + b'tEXt' + text + struct.pack('>I', zlib.crc32(b'tEXt' + text))
+    write('pcf', 'font-sheet.png', plain[:33] + chunk + plain[33:])
 
 
 def golden_seeds():
@@ -203,11 +220,105 @@ def image_import_seeds():
     write('image_import', 'cut-stream.png', b'\x20' + small[:41] + small[41:-12][:20])
 
 
+# Outlines of our own for a small TrueType font, in units of 1000 to the em: each glyph a list
+# of contours, each a list of on-curve points (straight edges only).
+OUTLINES = {
+    None: [[(100, 0), (100, 700), (500, 700), (500, 0)], [(200, 100), (400, 100), (400, 600), (200, 600)]],
+    'A': [[(0, 0), (300, 700), (600, 0), (450, 0), (300, 400), (150, 0)]],
+    'V': [[(0, 700), (150, 700), (300, 250), (450, 700), (600, 700), (300, 0)]],
+    'o': [[(50, 0), (50, 500), (450, 500), (450, 0)], [(150, 100), (350, 100), (350, 400), (150, 400)]],
+    '!': [[(100, 200), (100, 700), (200, 700), (200, 200)], [(100, 0), (100, 100), (200, 100), (200, 0)]],
+    '\u20ac': [[(0, 300), (0, 400), (500, 400), (500, 300)], [(100, 0), (100, 700), (200, 700), (200, 0)]],
+}
+
+
+def truetype_font(kerning=True, name=True):
+    """A TrueType font of the glyphs above: the tables FreeType needs, a kern table and a name."""
+    order = [None, '!', 'A', 'V', 'o', '\u20ac']
+    glyphs = []
+    for key in order:
+        contours = OUTLINES[key]
+        points = [p for c in contours for p in c]
+        xs, ys = [p[0] for p in points], [p[1] for p in points]
+        ends, count = [], 0
+        for c in contours:
+            count += len(c)
+            ends.append(count - 1)
+        data = struct.pack('>hhhhh', len(contours), min(xs), min(ys), max(xs), max(ys))
+        data += b''.join(struct.pack('>H', e) for e in ends) + struct.pack('>H', 0)
+        data += bytes([1] * len(points))
+        previous = (0, 0)
+        dx, dy = b'', b''
+        for x, y in points:
+            dx += struct.pack('>h', x - previous[0])
+            dy += struct.pack('>h', y - previous[1])
+            previous = (x, y)
+        data += dx + dy
+        glyphs.append(data + b'\0' * (len(data) % 2))
+    glyf = b''.join(glyphs)
+    offsets = [0]
+    for g in glyphs:
+        offsets.append(offsets[-1] + len(g))
+    loca = b''.join(struct.pack('>H', o // 2) for o in offsets)
+    advances = [600, 300, 650, 650, 500, 550]
+    hmtx = b''.join(struct.pack('>Hh', a, min(p[0] for c in OUTLINES[k] for p in c))
+                    for a, k in zip(advances, order))
+    head = struct.pack('>IIIIHHqqhhhhHHhhh', 0x10000, 0x10000, 0, 0x5F0F3CF5, 0x000B, 1000, 0, 0,
+                       0, 0, 650, 700, 0, 8, 2, 0, 0)
+    hhea = struct.pack('>IhhhHhhhhhhhhhhhH', 0x10000, 800, -200, 0, 650, 0, 0, 650, 1, 0, 0,
+                       0, 0, 0, 0, 0, len(order))
+    maxp = struct.pack('>IHHHHHHHHHHHHHH', 0x10000, len(order), 12, 2, 0, 0, 2, 0, 0, 0, 0, 0,
+                       0, 0, 0)
+    # cmap format 4: one segment a character, then the closing 0xFFFF.
+    codes = sorted((ord(k), i) for i, k in enumerate(order) if k is not None)
+    segments = [(c, c, (i - c) & 0xffff) for c, i in codes] + [(0xffff, 0xffff, 1)]
+    n = len(segments)
+    sub = struct.pack('>HHHHHHH', 4, 16 + 8 * n, 0, 2 * n, 2, 0, 2 * n - 2)
+    sub += b''.join(struct.pack('>H', e) for _, e, _ in segments) + b'\0\0'
+    sub += b''.join(struct.pack('>H', s_) for s_, _, _ in segments)
+    sub += b''.join(struct.pack('>H', d) for _, _, d in segments)
+    sub += b'\0\0' * n
+    sub = sub[:2] + struct.pack('>H', len(sub)) + sub[4:]
+    cmap = struct.pack('>HHHHI', 0, 1, 3, 1, 12) + sub
+    tables = {b'head': head, b'hhea': hhea, b'maxp': maxp, b'hmtx': hmtx, b'loca': loca,
+              b'glyf': glyf, b'cmap': cmap,
+              b'post': struct.pack('>IIhhIIIII', 0x30000, 0, -100, 50, 0, 0, 0, 0, 0)}
+    if kerning:
+        pairs = [(2, 3, -80), (3, 2, -80), (2, 4, -20)]
+        body = b''.join(struct.pack('>HHh', l, r, v) for l, r, v in pairs)
+        subtable = struct.pack('>HHHHHHH', 0, 14 + len(body), 0x0001, len(pairs), 6, 1, 12) + body
+        tables[b'kern'] = struct.pack('>HH', 0, 1) + subtable
+    if name:
+        text = 'drawn for the fuzz seeds'.encode('utf-16-be')
+        tables[b'name'] = struct.pack('>HHHHHHHHH', 0, 1, 18, 3, 1, 0x409, 0, len(text), 0) + text
+    tags = sorted(tables)
+    directory = struct.pack('>IHHHH', 0x10000, len(tags), 64, 2, len(tags) * 16 - 64)
+    offset = 12 + 16 * len(tags)
+    body = b''
+    for tag in tags:
+        data = tables[tag]
+        directory += tag + struct.pack('>III', 0, offset + len(body), len(data))
+        body += data + b'\0' * (-len(data) % 4)
+    return directory + body
+
+
+def outline_seeds():
+    # The last byte picks the pixel size (4 + byte % 64).
+    font = truetype_font()
+    for size in (12, 16, 40):
+        write('outline', 'small-%d.ttf' % size, font + bytes([size - 4]))
+    write('outline', 'no-kerning.ttf', truetype_font(kerning=False, name=False) + b'\x0c')
+    write('outline', 'truncated.ttf', font[:len(font) // 2])
+    write('outline', 'otto-header', b'OTTO' + font[4:])
+
+
 if __name__ == '__main__':
-    for target in ('bdf', 'pcf', 'golden', 'options', 'decoded_picture', 'image_import'):
+    for target in ('bdf', 'pcf', 'outline', 'golden', 'options', 'decoded_picture',
+                   'image_import'):
         shutil.rmtree(os.path.join(CORPUS, target), ignore_errors=True)
     bdf_seeds()
     pcf_seeds()
+    outline_seeds()
     golden_seeds()
     options_seeds()
     decoded_picture_seeds()

@@ -17,7 +17,7 @@ cd "$(dirname "$0")/.."
 
 mode="${1:-smoke}"
 out=build/fuzz
-targets=(renderer console pbm bdf pcf options golden decoded_picture image_import script)
+targets=(renderer console pbm bdf pcf outline options golden decoded_picture image_import script)
 
 binaries=$(fuzz/build.sh "$out/cmake")
 
@@ -50,7 +50,7 @@ done
 # 96 x 48 RGBA pixels.
 max_len() {
     case "$1" in
-        bdf | pcf) echo 32768 ;;
+        bdf | pcf | outline) echo 32768 ;;
         decoded_picture | image_import) echo 20000 ;;
         *) echo 4096 ;;
     esac

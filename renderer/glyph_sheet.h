@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "renderer/font.h"
 #include "renderer/fonts.h"
 
 namespace glyph_sheet {
@@ -50,6 +51,81 @@ constexpr std::uint8_t column_byte(const Sheet& sheet, int glyph, int column) {
     return static_cast<std::uint8_t>(byte);
 }
 
+// The ascent of the sheet's font as a Font: the rows down to the bottom row of its 'H'
+// (glyph 40), which is the baseline; 7 (row 6) when H has no pixels.
+constexpr int ascent(const Sheet& sheet) {
+    for (int row = glyph_rows - 1; row >= 0; --row) {
+        for (int column = 0; column < glyph_columns; ++column) {
+            if ((column_byte(sheet, 40, column) >> row) & 1u) {
+                return row + 1;
+            }
+        }
+    }
+    return 7;
+}
+
+// The sheet's glyphs as the tables of a Font (renderer/font.h) in the rows encoding: every
+// glyph the whole 6 x 8 cell, its top row ascent - 1 rows above the baseline, advancing 6.
+constexpr int cell_record_bits = 13 + 3 + 4;  // offset, width 6, height 8
+
+struct CellFontTables {
+    std::uint8_t bitmaps[96 * 6 + 3];
+    std::uint8_t records[(96 * cell_record_bits + 7) / 8 + 3];
+    std::uint8_t advances[96];
+};
+
+constexpr void put_bits(std::uint8_t* bytes, int bit, unsigned value, int count) {
+    for (int i = 0; i < count; ++i) {
+        if ((value >> (count - 1 - i)) & 1u) {
+            bytes[(bit + i) / 8] =
+                static_cast<std::uint8_t>(bytes[(bit + i) / 8] | (0x80u >> ((bit + i) % 8)));
+        }
+    }
+}
+
+constexpr CellFontTables cell_font_tables(const Sheet& sheet) {
+    CellFontTables tables{};
+    for (int glyph = 0; glyph < 96; ++glyph) {
+        const int offset = glyph * glyph_columns * glyph_rows;
+        put_bits(tables.records, glyph * cell_record_bits, static_cast<unsigned>(offset), 13);
+        put_bits(tables.records, glyph * cell_record_bits + 13, glyph_columns, 3);
+        put_bits(tables.records, glyph * cell_record_bits + 16, glyph_rows, 4);
+        tables.advances[glyph] = glyph_columns;
+        for (int row = 0; row < glyph_rows; ++row) {
+            for (int column = 0; column < glyph_columns; ++column) {
+                if ((column_byte(sheet, glyph, column) >> row) & 1u) {
+                    put_bits(tables.bitmaps, offset + row * glyph_columns + column, 1, 1);
+                }
+            }
+        }
+    }
+    return tables;
+}
+
+inline constexpr FontRange cell_font_range[] = {{32, 96, 0}};
+
+constexpr Font cell_font(const CellFontTables& tables, int ascent) {
+    return Font{tables.bitmaps,
+                tables.records,
+                tables.advances,
+                cell_font_range,
+                nullptr,
+                renderer_detail::paint_rows,
+                1,
+                0,
+                '?' - 32,
+                static_cast<std::int16_t>(ascent),
+                static_cast<std::int16_t>(glyph_rows - ascent),
+                glyph_rows,
+                0,
+                static_cast<std::int16_t>(1 - ascent),
+                {13, 3, 4, 0, 0},
+                cell_record_bits,
+                GlyphEncoding::rows,
+                0,
+                0};
+}
+
 }  // namespace glyph_sheet
 
 #define GLYPH_SHEET_GLYPH(sheet, g)                                                       \
@@ -64,7 +140,8 @@ constexpr std::uint8_t column_byte(const Sheet& sheet, int glyph, int column) {
         GLYPH_SHEET_GLYPH(sheet, (b)*8 + 4), GLYPH_SHEET_GLYPH(sheet, (b)*8 + 5), \
         GLYPH_SHEET_GLYPH(sheet, (b)*8 + 6), GLYPH_SHEET_GLYPH(sheet, (b)*8 + 7)
 
-// Defines the font table `name` from the sheet `sheet`, checking the picture first.
+// Defines the font table `name` from the sheet `sheet`, checking the picture first, and the
+// same glyphs as the Font `name_text`.
 #define DEFINE_FONT_FROM_SHEET(name, sheet)                                                       \
     static_assert(glyph_sheet::is_well_formed(sheet),                                             \
                   "every sheet row must show 8 glyphs of 6 '#'/'.' characters, one space apart"); \
@@ -72,6 +149,9 @@ constexpr std::uint8_t column_byte(const Sheet& sheet, int glyph, int column) {
         GLYPH_SHEET_BAND(sheet, 0), GLYPH_SHEET_BAND(sheet, 1),  GLYPH_SHEET_BAND(sheet, 2),      \
         GLYPH_SHEET_BAND(sheet, 3), GLYPH_SHEET_BAND(sheet, 4),  GLYPH_SHEET_BAND(sheet, 5),      \
         GLYPH_SHEET_BAND(sheet, 6), GLYPH_SHEET_BAND(sheet, 7),  GLYPH_SHEET_BAND(sheet, 8),      \
-        GLYPH_SHEET_BAND(sheet, 9), GLYPH_SHEET_BAND(sheet, 10), GLYPH_SHEET_BAND(sheet, 11)}
+        GLYPH_SHEET_BAND(sheet, 9), GLYPH_SHEET_BAND(sheet, 10), GLYPH_SHEET_BAND(sheet, 11)};    \
+    constexpr glyph_sheet::CellFontTables name##_tables = glyph_sheet::cell_font_tables(sheet);   \
+    extern const Font name##_text;                                                                \
+    constexpr Font name##_text = glyph_sheet::cell_font(name##_tables, glyph_sheet::ascent(sheet))
 
 #endif  // RENDERER_GLYPH_SHEET_H

@@ -85,6 +85,13 @@ void LowLevelRenderer::draw_filled_rectangle(int x, int y, int w, int h, bool on
                                 std::int64_t{y} + h - 1, on);
 }
 
+void LowLevelRenderer::invert_rectangle(int x, int y, int w, int h) {
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    renderer_detail::flip_block(surface(), x, std::int64_t{x} + w - 1, y, std::int64_t{y} + h - 1);
+}
+
 void LowLevelRenderer::draw_rounded_rectangle(int x, int y, int w, int h, int r, bool on) {
     // The upper clamp comes first, so any side below 2 forces a square corner.
     const int half = (w < h ? w : h) / 2;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "renderer/bitmap.h"
+#include "renderer/font.h"
 #include "renderer/fonts.h"
 
 namespace renderer_detail {
@@ -95,6 +96,23 @@ class LowLevelRenderer {
     void draw_char_scaled(int x, int y, char c, int scale);
     void draw_string_scaled(int x, int y, const char* text, int scale, int spacing);
 
+    // Text in a Font (renderer/font.h), from UTF-8: the pen starts at x on the baseline row y
+    // (the bottom row of a capital H). Returns the pen's x after the last glyph, x plus the
+    // advances and the kerning (saturated to the int range). `on` false clears the glyphs'
+    // pixels instead, for dark text on a lit ground. Malformed UTF-8 and code points the font
+    // lacks draw its fallback glyph. The length form stops after that many bytes or at a NUL.
+    int draw_text(int x, int y, const char* utf8, const Font& font, bool on = true);
+    int draw_text(int x, int y, const char* utf8, std::size_t length, const Font& font,
+                  bool on = true);
+    // The text in lines within the box of width x height pixels with its top-left at (x, y),
+    // as fit_text_box and text_box_line cut it, each line aligned within the width. Returns
+    // how much fit; what did not is not drawn.
+    TextBoxFit draw_text_box(int x, int y, int width, int height, const char* utf8,
+                             const Font& font, TextAlign align = TextAlign::left, bool on = true);
+
+    // Flips every pixel of the rectangle inside the buffer and the clip rectangle.
+    void invert_rectangle(int x, int y, int w, int h);
+
     // Bitmaps, with their top-left pixel at (x, y). draw_bitmap passes every set bit as `on`,
     // exactly as set_pixel(x + column, y + row, on) would, and leaves the display under clear
     // bits as it was (an icon over a background); draw_image writes every pixel, set bits lit
@@ -116,6 +134,7 @@ class LowLevelRenderer {
     // (defined in renderer/detail/spans.h, for the sources that write runs).
     inline renderer_detail::Surface surface() const;
     void draw_characters(int x, int y, const char* text, std::size_t length, int spacing);
+    int draw_text_until(int x, int y, const char* utf8, const char* end, const Font& font, bool on);
 
     std::uint8_t* buffer;
     int width;

@@ -44,12 +44,19 @@ if ! command -v qemu-system-arm >/dev/null; then
     exit 1
 fi
 
-FIRMWARE_BUILD_DIR=$soft_build FIRMWARE_FLOAT_ABI=soft scripts/firmware-build.sh
-FIRMWARE_BUILD_DIR=$hard_build FIRMWARE_FLOAT_ABI=hard scripts/firmware-build.sh
 if [ ! -f "$desktop_build/CMakeCache.txt" ]; then
     cmake -S . -B "$desktop_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 cmake --build "$desktop_build" -j "$jobs" --target render_battery firmware_demo >/dev/null
+# The fonts of any size the desktop battery was built with, imported there, for the device too.
+font_list=$desktop_build/tests/device/device_font_sources.txt
+if [ ! -f "$font_list" ]; then
+    font_list=
+fi
+FIRMWARE_FONT_SOURCES=$font_list FIRMWARE_BUILD_DIR=$soft_build FIRMWARE_FLOAT_ABI=soft \
+    scripts/firmware-build.sh
+FIRMWARE_FONT_SOURCES=$font_list FIRMWARE_BUILD_DIR=$hard_build FIRMWARE_FLOAT_ABI=hard \
+    scripts/firmware-build.sh
 rm -rf "$output"
 mkdir -p "$output"
 

@@ -10,5 +10,12 @@ if ! command -v arm-none-eabi-g++ >/dev/null; then
     exit 1
 fi
 # FIRMWARE_FLOAT_ABI=hard builds for the FPU (a tree of its own: the choice is fixed at configure).
-cmake -S firmware -B "$build" ${FIRMWARE_FLOAT_ABI:+-DFIRMWARE_FLOAT_ABI=$FIRMWARE_FLOAT_ABI} >/dev/null
+# FIRMWARE_FONT_SOURCES, a file that lists font sources imported on the desktop (one a line),
+# compiles them into the battery and the bench.
+font_sources=
+if [ -n "${FIRMWARE_FONT_SOURCES:-}" ]; then
+    font_sources=$(paste -sd';' "$FIRMWARE_FONT_SOURCES")
+fi
+cmake -S firmware -B "$build" ${FIRMWARE_FLOAT_ABI:+-DFIRMWARE_FLOAT_ABI=$FIRMWARE_FLOAT_ABI} \
+    "-DFIRMWARE_FONT_SOURCES=$font_sources" >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}" >/dev/null

@@ -115,11 +115,38 @@ trap 'rm -f "$table"' EXIT
     echo
     echo "Every font table is constant data in a translation unit of its own; an image carries only the tables it names. The constructor names \`font_acme_5_outlines\`, so every image carries that one; \`set_font\` with another adds its 576 bytes."
     echo
-    echo "| Font | Bytes |"
-    echo "|---|---:|"
-    arm-none-eabi-nm -S --defined-only "$build/renderer/liblowlevelrenderer.a" | while read -r _ size _ name; do
-        case $name in font_*) echo "| \`$name\` | $((16#$size)) |" ;; esac
-    done | sort -f
+    echo "Each built-in font is also a \`Font\` for \`draw_text\` (\`font_5x5_text\`, ...): its glyphs as rows tables made at compile time from the same picture, and the \`Font\` itself, in the same translation unit but carried only by images that name it."
+    echo
+    echo "| Font | Bytes | As a \`Font\` |"
+    echo "|---|---:|---:|"
+    arm-none-eabi-nm -S --defined-only "$build/renderer/liblowlevelrenderer.a" |
+        awk 'NF == 4 {print $4, $2}' |
+        awk '
+            function hex(s,    i, n) { n = 0; s = tolower(s); for (i = 1; i <= length(s); i++) n = n * 16 + index("0123456789abcdef", substr(s, i, 1)) - 1; return n }
+            $1 ~ /^font_/ && $1 !~ /_text$/ { table[$1] = hex($2) }
+            $1 ~ /^font_.*_text$/ { name = $1; sub(/_text$/, "", name); as_font[name] += hex($2) }
+            $1 ~ /font_.*_tables$/ { name = $1; sub(/^_ZL[0-9]+/, "", name); sub(/_tables$/, "", name); as_font[name] += hex($2) }
+            END { for (name in table) printf "| `%s` | %d | %d |\n", name, table[name], as_font[name] }
+        ' | sort -f
+    # The fonts that come with the project, when a desktop build has imported them: their
+    # sources compiled with the firmware's flags.
+    generated=${BUILD_DIR:-build}/tools/bundled_fonts/generated
+    bundled=$(grep -o '^bundle_font(font_[a-z0-9_]*' tools/bundled_fonts/CMakeLists.txt | cut -c13-)
+    if [ -n "$bundled" ] && [ -f "$generated/$(echo "$bundled" | head -1).cpp" ]; then
+        echo
+        echo "The fonts that come with the project (imported during the desktop build), compiled with the same flags:"
+        echo
+        echo "| Font | Bytes |"
+        echo "|---|---:|"
+        for name in $bundled; do
+            source=$generated/$name.cpp
+            object=$build/$(basename "$source" .cpp).o
+            arm-none-eabi-g++ -std=c++17 -mcpu=cortex-m4 -mthumb -Os -fdata-sections -I. \
+                -c "$source" -o "$object"
+            bytes=$(arm-none-eabi-size -A "$object" | awk '$1 ~ /^\.(rodata|data)/ {n += $2} END {print n + 0}')
+            echo "| \`$(basename "$source" .cpp)\` | $bytes |"
+        done
+    fi
     echo
     read -r demo_text demo_data demo_bss _ < <(arm-none-eabi-size "$build/firmware-demo.elf" | tail -1)
     echo "The demonstration image \`firmware/demo.cpp\` (a frame, a diagonal, a filled and a rounded rectangle, a circle, a filled triangle, a polygon outline and a filled one from constant arrays, a clipped filled circle, a scaled and a plain string in the default font, and a 20 x 11 icon imported by \`image-import\`): $((demo_text + demo_data)) bytes of flash, vector table and start-up included, and $((demo_data + demo_bss)) bytes of RAM, 15000 of them the frame."

@@ -20,15 +20,19 @@ clang_fuzzer_runtime() {
     fi
 }
 
+# Every group that configures the host build (the tools among it) needs FreeType, which
+# font-import reads TrueType with, and Debian's Terminus and DejaVu fonts, which the fonts that
+# come with the project are imported from during the build.
 packages_for() {
     case "$1" in
-        run) echo cmake make g++ pkg-config libsfml-dev libx11-dev zlib1g-dev libgif-dev libspng-dev ;;
-        build) echo cmake make g++ pkg-config libsfml-dev libx11-dev zlib1g-dev libgif-dev libspng-dev libgtest-dev ;;
-        test) echo cmake make g++ g++-multilib pkg-config libsfml-dev libx11-dev zlib1g-dev libgif-dev libspng-dev libxtst-dev libgtest-dev xvfb xauth clang-format xfonts-base xfonts-utils pcf2bdf ;;
+        run) echo cmake make g++ pkg-config libsfml-dev libx11-dev zlib1g-dev libgif-dev libspng-dev libfreetype-dev xfonts-terminus fonts-dejavu-core ;;
+        build) echo cmake make g++ pkg-config libsfml-dev libx11-dev zlib1g-dev libgif-dev libspng-dev libgtest-dev libfreetype-dev xfonts-terminus fonts-dejavu-core ;;
+        test) echo cmake make g++ g++-multilib pkg-config libsfml-dev libx11-dev zlib1g-dev libgif-dev libspng-dev libxtst-dev libgtest-dev xvfb xauth clang-format xfonts-base xfonts-utils pcf2bdf libfreetype-dev xfonts-terminus fonts-dejavu-core xfonts-75dpi ;;
         package) echo cmake make g++ pkg-config ;;
-        bench) echo cmake make g++ pkg-config libsfml-dev libx11-dev libgif-dev libspng-dev zlib1g-dev libbenchmark-dev xvfb xauth python3 ;;
-        fuzz) echo cmake make clang "$(clang_fuzzer_runtime)" libsfml-dev libx11-dev libgif-dev libspng-dev zlib1g-dev ;;
-        firmware) echo gcc-arm-none-eabi libstdc++-arm-none-eabi-newlib binutils-arm-none-eabi qemu-system-arm ;;
+        bench) echo cmake make g++ pkg-config libsfml-dev libx11-dev libgif-dev libspng-dev zlib1g-dev libbenchmark-dev xvfb xauth python3 libfreetype-dev xfonts-terminus fonts-dejavu-core xfonts-75dpi ;;
+        fuzz) echo cmake make clang "$(clang_fuzzer_runtime)" libsfml-dev libx11-dev libgif-dev libspng-dev zlib1g-dev libfreetype-dev xfonts-terminus fonts-dejavu-core ;;
+        # The device's text battery and bench draw fonts imported from xfonts-75dpi.
+        firmware) echo gcc-arm-none-eabi libstdc++-arm-none-eabi-newlib binutils-arm-none-eabi qemu-system-arm xfonts-75dpi ;;
         # The browser build and its test: puppeteer-core comes from npm (tests/web), the browser
         # it drives from Debian. A node that brings its own npm (as NodeSource's does) conflicts
         # with Debian's npm package, so that is wanted only when there is no npm yet.

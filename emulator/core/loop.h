@@ -4,9 +4,12 @@
 #ifndef EMULATOR_LOOP_H
 #define EMULATOR_LOOP_H
 
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
+#include <string>
 #include <vector>
 
 #include "emulator/core/console.h"
@@ -22,6 +25,38 @@ namespace emulator {
 // previous one.
 constexpr std::int64_t pass_ms = 10;
 
+// The exit status of a run whose app failed.
+constexpr int app_failed_status = 3;
+
+// A call into an app that runs elsewhere (in a process of its own) went wrong: thrown by the
+// stand-in that makes the call, for the session to report like an exception of the app's own.
+class AppFailure : public std::exception {
+  public:
+    // happened: "threw", "crashed", "hung", "ended its process"; detail: what was seen.
+    AppFailure(std::string happened, std::string detail)
+        : happened_(std::move(happened)), detail_(std::move(detail)) {}
+    const char* what() const noexcept override { return detail_.c_str(); }
+    const std::string& happened() const { return happened_; }
+
+  private:
+    std::string happened_;
+    std::string detail_;
+};
+
+// "the app threw in draw at tick 7: std::runtime_error: out of stock", with control bytes of
+// the detail escaped so that it stays one line.
+std::string describe_app_failure(const std::string& happened, const char* call, std::int32_t tick,
+                                 const std::string& detail);
+
+// The exception being handled, for a message: "std::runtime_error: out of stock", or its type
+// alone when it is not a std::exception. Call it only inside a catch block.
+std::string describe_current_exception();
+
+// The call into the app under way on the loop's thread (nullptr between calls) and the tick,
+// for a handler of a fatal signal to name in its last line.
+const char* app_call_under_way();
+std::int32_t tick_under_way();
+
 class Session {
   public:
     // Completed command lines are printed to output ("Command entered: ..."), as in the
@@ -31,16 +66,30 @@ class Session {
     Session& operator=(const Session&) = delete;
 
     // A new version of the app takes over: the picture, the tick count and the command line
-    // stay; its refresh period applies from now on.
+    // stay; its refresh period applies from now on, and a failure of the old one is forgotten.
     void replace_app(App& app);
 
     // Bytes as typed in the terminal.
     void handle_bytes(const unsigned char* bytes, std::size_t count);
-    void pointer(int x, int y, bool pressed) { app_->pointer(x, y, pressed); }
-    void key(Key key, bool pressed) { app_->key(key, pressed); }
+    void pointer(int x, int y, bool pressed);
+    void key(Key key, bool pressed);
 
-    // True when the pass at now_ms refreshed the picture.
+    // True when the pass at now_ms refreshed the picture. The picture stays as it was when the
+    // app's draw fails.
     bool refresh_if_due(std::int64_t now_ms);
+
+    // Once a call into the app has failed (it threw, or in a process of its own crashed or
+    // hung) the session calls it no more until replace_app, refreshes nothing, and failure()
+    // says in one line what happened, in which call, at which tick.
+    bool failed() const { return !failure_.empty(); }
+    const std::string& failure() const { return failure_; }
+    // Runs one call into the app (named for the message) as the session's own are run: false,
+    // with failure() set, when it fails; nothing is called once the session has failed.
+    template <typename Call>
+    bool guarded(const char* call_name, Call&& call);
+
+    // The display buffer, for an app whose picture is drawn elsewhere and copied in.
+    std::uint8_t* picture_buffer() { return bits_.data(); }
 
     // What the app asked for in its last draw (Frame::request_refresh).
     Refresh refresh_request() const { return refresh_request_; }
@@ -52,6 +101,10 @@ class Session {
     const std::uint8_t* bits() const { return bits_.data(); }
 
   private:
+    bool enter_call(const char* call_name);
+    void leave_call();
+    void fail(const std::string& happened, const char* call_name, const std::string& detail);
+
     App* app_;
     DisplaySize size_;
     std::vector<std::uint8_t> bits_;
@@ -59,7 +112,24 @@ class Session {
     CommandLine command_line_;
     RefreshTicker ticker_;
     Refresh refresh_request_ = Refresh::automatic;
+    std::string failure_;
 };
+
+template <typename Call>
+bool Session::guarded(const char* call_name, Call&& call) {
+    if (!enter_call(call_name)) {
+        return false;
+    }
+    try {
+        call();
+    } catch (const AppFailure& failure) {
+        fail(failure.happened(), call_name, failure.what());
+    } catch (...) {
+        fail("threw", call_name, describe_current_exception());
+    }
+    leave_call();
+    return !failed();
+}
 
 }  // namespace emulator
 

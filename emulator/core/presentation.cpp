@@ -122,4 +122,18 @@ void compose_window(const std::uint8_t* levels, DisplaySize display,
     }
 }
 
+void mark_stale(std::uint8_t* rgba, int width, int height) {
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* pixel = rgba + std::size_t(y) * std::size_t(width) * 4;
+        for (int x = 0; x < width; ++x, pixel += 4) {
+            if ((x + y) % stale_stripe_period < stale_stripe_width) {
+                pixel[0] = stale_colour.red;
+                pixel[1] = stale_colour.green;
+                pixel[2] = stale_colour.blue;
+                pixel[3] = 255;
+            }
+        }
+    }
+}
+
 }  // namespace emulator

@@ -54,6 +54,17 @@ void compose_window(const std::uint8_t* levels, DisplaySize display,
                     const Presentation& presentation, const Placement& placement, int width,
                     int height, std::uint8_t* rgba);
 
+// The colour of the stripes over a stale picture: saturated, and so never a look's colour nor
+// any level between a look's dark and lit, which is all an app's pixels can be.
+constexpr Rgb stale_colour{255, 0, 128};
+// Stripes of two pixels in every twelve, at 45 degrees, so that the picture below stays legible.
+constexpr int stale_stripe_period = 12;
+constexpr int stale_stripe_width = 2;
+
+// Marks a composed window (4 * width * height bytes of RGBA) as stale: the picture is the last
+// good one of an app that failed. Diagonal stripes in the stale colour cross the whole window,
+// picture and margin, at any scale.
+void mark_stale(std::uint8_t* rgba, int width, int height);
 }  // namespace emulator
 
 #endif  // EMULATOR_PRESENTATION_H

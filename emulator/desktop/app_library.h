@@ -12,12 +12,17 @@
 
 namespace emulator {
 
-// One version of the library, loaded from a private copy of the file (so that a build writing
-// the file in place cannot change the code under the running app), and the app it created.
+// One version of the library, loaded from a private copy of the file in memory (so that a build
+// writing the file in place cannot change the code under the running app), and the app it
+// created. It runs in the app's own process (app_process.h), where a library that crashes the
+// loader takes nothing else down.
 class AppLibrary {
   public:
-    // Nothing, with a one-line reason, when the file cannot be read or loaded, lacks one of
-    // the two entry points, or its emulator_create_app gives no app.
+    // Nothing, with a one-line reason, when the file is not a regular file of at most 256 MiB,
+    // cannot be read, is an ELF file cut short (whose missing pages would end the process when
+    // the loader touched them), cannot be loaded, lacks one of the two entry points, or its
+    // emulator_create_app gives no app. An exception from emulator_create_app goes to the
+    // caller.
     static std::unique_ptr<AppLibrary> load(const std::string& path, std::string& reason);
 
     // Destroys the app through the library's emulator_destroy_app, then closes the library.
@@ -29,10 +34,11 @@ class AppLibrary {
 
   private:
     using Destroy = void (*)(App*);
-    AppLibrary(void* handle, App* app, Destroy destroy)
-        : handle_(handle), app_(app), destroy_(destroy) {}
+    AppLibrary(void* handle, int copy, App* app, Destroy destroy)
+        : handle_(handle), copy_(copy), app_(app), destroy_(destroy) {}
 
     void* handle_;
+    int copy_;
     App* app_;
     Destroy destroy_;
 };

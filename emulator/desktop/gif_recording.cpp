@@ -4,8 +4,10 @@
 #include <gif_lib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace emulator {
@@ -22,6 +24,35 @@ int centiseconds(std::int64_t ms) {
 std::string giflib_reason(const std::string& path, int error) {
     const char* text = GifErrorString(error);
     return "cannot write the recording \"" + path + "\": " + (text != nullptr ? text : "error");
+}
+
+// The recording that seal_after_failure completes: one at a time, the one that started last.
+std::atomic<GifRecording*> recording_in_progress{nullptr};
+
+// Writes all of it, from a signal handler too.
+bool write_whole(int descriptor, const std::uint8_t* bytes, std::size_t length) {
+    while (length > 0) {
+        const ssize_t written = write(descriptor, bytes, length);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool put_delay(int descriptor, std::int64_t offset, int delay_cs) {
+    const std::uint8_t delay[2] = {static_cast<std::uint8_t>(delay_cs & 0xff),
+                                   static_cast<std::uint8_t>((delay_cs >> 8) & 0xff)};
+    return pwrite(descriptor, delay, 2, off_t(offset)) == 2;
+}
+
+extern "C" void seal_at_exit() {
+    GifRecording::seal_after_failure(500);
 }
 
 }  // namespace
@@ -65,11 +96,47 @@ GifRecording::GifRecording(std::string path, DisplaySize size, const Presentatio
     const std::size_t height = std::size_t(size.height) * std::size_t(presentation.scale);
     levels_.resize(std::size_t(size.width) * std::size_t(size.height));
     rgba_.resize(width * height * 4);
-    held_.resize(width * height);
+    indices_.resize(width * height);
+    // A program that ends through exit() (a lost X display, an app's own call) still leaves
+    // its recording whole.
+    static const bool exit_hook_registered = std::atexit(seal_at_exit) == 0;
+    (void)exit_hook_registered;
 }
 
 // Without finish, the replacement file removes what was written.
-GifRecording::~GifRecording() = default;
+GifRecording::~GifRecording() {
+    GifRecording* self = this;
+    recording_in_progress.compare_exchange_strong(self, nullptr);
+    writer_.reset();
+    if (descriptor_ >= 0) {
+        close(descriptor_);
+    }
+}
+
+int GifRecording::write_to_pending(GifFileType* file, const unsigned char* bytes, int length) {
+    auto* recording = static_cast<GifRecording*>(file->UserData);
+    recording->pending_.insert(recording->pending_.end(), bytes, bytes + length);
+    return length;
+}
+
+bool GifRecording::write_pending(std::string& reason) {
+    if (!write_whole(descriptor_, pending_.data(), pending_.size())) {
+        failed_ = true;
+        reason = "cannot write the recording \"" + path_ + "\": " + std::strerror(errno);
+        return false;
+    }
+    complete_length_ += static_cast<std::int64_t>(pending_.size());
+    pending_.clear();
+    return true;
+}
+
+bool GifRecording::set_last_delay(std::int64_t until_ms) {
+    const std::int64_t offset = last_delay_offset_;
+    // Rounded on the running clock, so that the delays add up to the real time however each
+    // one rounds.
+    return offset < 0 ||
+           put_delay(descriptor_, offset, centiseconds(until_ms) - centiseconds(last_frame_ms_));
+}
 
 bool GifRecording::add(const std::uint8_t* bits, std::int64_t now_ms, std::string& reason) {
     if (failed_) {
@@ -79,18 +146,13 @@ bool GifRecording::add(const std::uint8_t* bits, std::int64_t now_ms, std::strin
         int error = 0;
         auto writer = std::make_unique<Writer>();
         // Opened here rather than by giflib, which would make the file readable by its owner
-        // only; giflib closes it.
+        // only. The frames are written to it here, not by giflib.
         std::string open_reason;
-        const int descriptor = file_->open(open_reason) ? file_->release_descriptor() : -1;
-        writer->file = descriptor < 0 ? nullptr : EGifOpenFileHandle(descriptor, &error);
-        if (descriptor >= 0 && writer->file == nullptr) {
-            close(descriptor);
-        }
+        descriptor_ = file_->open(open_reason) ? file_->release_descriptor() : -1;
+        writer->file = descriptor_ < 0 ? nullptr : EGifOpen(this, write_to_pending, &error);
         if (writer->file == nullptr) {
             failed_ = true;
-            reason = descriptor < 0
-                         ? "cannot write the recording \"" + path_ + "\": " + std::strerror(errno)
-                         : giflib_reason(path_, error);
+            reason = descriptor_ < 0 ? open_reason : giflib_reason(path_, error);
             return false;
         }
         writer_ = std::move(writer);
@@ -117,8 +179,14 @@ bool GifRecording::add(const std::uint8_t* bits, std::int64_t now_ms, std::strin
             reason = giflib_reason(path_, file->Error);
             return false;
         }
+        if (!write_pending(reason)) {
+            return false;
+        }
+        recording_in_progress = this;
     }
-    if (holding_ && !write_held_frame(now_ms, reason)) {
+    if (!set_last_delay(now_ms)) {
+        failed_ = true;
+        reason = "cannot write the recording \"" + path_ + "\": " + std::strerror(errno);
         return false;
     }
     const std::size_t pixels = std::size_t(size_.width) * std::size_t(size_.height);
@@ -127,41 +195,44 @@ bool GifRecording::add(const std::uint8_t* bits, std::int64_t now_ms, std::strin
     const int height = size_.height * presentation_.scale;
     compose_window(levels_.data(), size_, presentation_, placement_, width, height, rgba_.data());
     const Look& look = presentation_.look;
-    for (std::size_t i = 0; i < held_.size(); ++i) {
+    for (std::size_t i = 0; i < indices_.size(); ++i) {
         const Rgb colour{rgba_[i * 4], rgba_[i * 4 + 1], rgba_[i * 4 + 2]};
         // The grid colour may equal the dark one; either index shows the same.
-        held_[i] = colour == look.dark ? 0 : colour == look.lit ? 1 : colour == look.grid ? 2 : 3;
+        indices_[i] = colour == look.dark   ? 0
+                      : colour == look.lit  ? 1
+                      : colour == look.grid ? 2
+                                            : 3;
     }
-    held_ms_ = now_ms;
-    holding_ = true;
-    return true;
-}
 
-bool GifRecording::write_held_frame(std::int64_t until_ms, std::string& reason) {
+    // The frame goes to the file now, with no delay yet: the next frame (or the end) tells
+    // how long this one is shown, and its two bytes are then written in place.
     GifFileType* file = writer_->file;
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT;
     control.TransparentColor = NO_TRANSPARENT_COLOR;
-    // Rounded on the running clock, so that the delays add up to the real time however each
-    // one rounds.
-    control.DelayTime = centiseconds(until_ms) - centiseconds(held_ms_);
+    control.DelayTime = 0;
     GifByteType extension[4];
     const std::size_t length = EGifGCBToExtension(&control, extension);
-    const int width = size_.width * presentation_.scale;
-    const int height = size_.height * presentation_.scale;
+    // The extension's introducer, label and size come first, then its packed byte, then the
+    // delay.
+    const std::int64_t delay_offset = complete_length_ + 4;
     bool written = EGifPutExtension(file, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length),
                                     extension) != GIF_ERROR &&
                    EGifPutImageDesc(file, 0, 0, width, height, false, nullptr) != GIF_ERROR;
     for (int row = 0; written && row < height; ++row) {
-        written = EGifPutLine(file, held_.data() + std::size_t(row) * std::size_t(width), width) !=
-                  GIF_ERROR;
+        written = EGifPutLine(file, indices_.data() + std::size_t(row) * std::size_t(width),
+                              width) != GIF_ERROR;
     }
-    holding_ = false;
     if (!written) {
         failed_ = true;
         reason = giflib_reason(path_, file->Error);
         return false;
     }
+    if (!write_pending(reason)) {
+        return false;
+    }
+    last_frame_ms_ = now_ms;
+    last_delay_offset_ = delay_offset;
     return true;
 }
 
@@ -169,16 +240,25 @@ bool GifRecording::finish(std::int64_t last_delay_ms, std::string& reason) {
     if (failed_ || !writer_) {
         return !failed_;
     }
-    if (holding_ && !write_held_frame(held_ms_ + last_delay_ms, reason)) {
-        return false;
-    }
+    // From here the file is this function's alone.
+    GifRecording* self = this;
+    recording_in_progress.compare_exchange_strong(self, nullptr);
     int error = 0;
     GifFileType* file = writer_->file;
     writer_->file = nullptr;
     writer_.reset();
-    if (EGifCloseFile(file, &error) == GIF_ERROR) {
+    const bool delayed = set_last_delay(last_frame_ms_ + last_delay_ms);
+    const bool closed = EGifCloseFile(file, &error) != GIF_ERROR;
+    const bool written = delayed && closed && write_pending(reason);
+    const bool descriptor_closed = close(descriptor_) == 0;
+    descriptor_ = -1;
+    if (!written || !descriptor_closed) {
         failed_ = true;
-        reason = giflib_reason(path_, error);
+        if (!closed) {
+            reason = giflib_reason(path_, error);
+        } else if (reason.empty()) {
+            reason = "cannot write the recording \"" + path_ + "\": " + std::strerror(errno);
+        }
         return false;
     }
     if (!file_->commit(reason)) {
@@ -187,6 +267,26 @@ bool GifRecording::finish(std::int64_t last_delay_ms, std::string& reason) {
         return false;
     }
     return true;
+}
+
+void GifRecording::seal_after_failure(std::int64_t fallback_delay_ms) {
+    GifRecording* recording = recording_in_progress.exchange(nullptr);
+    if (recording == nullptr || recording->descriptor_ < 0) {
+        return;
+    }
+    const int descriptor = recording->descriptor_;
+    const std::int64_t length = recording->complete_length_;
+    const std::int64_t delay_offset = recording->last_delay_offset_;
+    if (delay_offset < 0) {
+        return;  // no frame yet: nothing worth a file
+    }
+    const int delay_cs = centiseconds(fallback_delay_ms);
+    const std::uint8_t trailer = 0x3b;
+    if (ftruncate(descriptor, off_t(length)) == 0 &&
+        put_delay(descriptor, delay_offset, delay_cs) &&
+        pwrite(descriptor, &trailer, 1, off_t(length)) == 1) {
+        rename(recording->file_->temporary_path().c_str(), recording->path_.c_str());
+    }
 }
 
 }  // namespace emulator

@@ -29,6 +29,11 @@ std::size_t read_full_pass(int descriptor, unsigned char* buffer, bool& ended) {
     return filled;
 }
 
+int report_app_failure(const Session& session, const RunSettings& settings) {
+    print_message(settings.program, session.failure());
+    return app_failed_status;
+}
+
 }  // namespace
 
 int run_headless(Session& session, const RunSettings& settings) {
@@ -42,7 +47,11 @@ int run_headless(Session& session, const RunSettings& settings) {
         if (EndingOnSignal::requested() != 0) {
             return 0;
         }
-        if (session.refresh_if_due(now_ms)) {
+        const bool refreshed = session.refresh_if_due(now_ms);
+        if (session.failed()) {
+            return report_app_failure(session, settings);
+        }
+        if (refreshed) {
             std::string reason;
             if ((!settings.save_every.empty() &&
                  !save_refresh(session, settings.save_every, reason, settings.saved_look)) ||
@@ -56,7 +65,11 @@ int run_headless(Session& session, const RunSettings& settings) {
             }
         }
         if (settings.script != nullptr) {
-            if (!settings.script->play(session, now_ms)) {
+            const bool played = settings.script->play(session, now_ms);
+            if (session.failed()) {
+                return report_app_failure(session, settings);
+            }
+            if (!played) {
                 return 1;
             }
             if (settings.script->finished()) {

@@ -11,7 +11,8 @@ namespace emulator {
 // Runs until settings.ticks refreshes have been drawn, or the script has played its last line
 // (a script plays after each pass's refresh). Each pass takes the next 4096 bytes of
 // the input (waiting for them, so that a slow pipe gives the same passes as a file). Returns
-// the exit status: 0, or 1 after one line on standard error when a picture cannot be saved.
+// the exit status: 0, 1 after one line on standard error when a picture cannot be saved, or 3
+// after one line when a call into the app fails.
 int run_headless(Session& session, const RunSettings& settings);
 
 }  // namespace emulator

@@ -89,6 +89,10 @@ const OptionRow rows[] = {
     only_with_app(text("--app", "PATH",
                        "the app from a shared library (emulator_create_app), reloaded when rebuilt",
                        "a file name", [](Options& o) -> std::string& { return o.app; })),
+    only_with_app(number(
+        "--app-timeout", "MS", "a call into the --app app that takes longer fails it",
+        "a whole number of milliseconds", 1, 600000,
+        [](Options& o) -> std::int32_t& { return o.app_timeout_ms; }, true)),
     flag("--headless",
          "no window: a virtual clock, one pass per 10 ms, as fast as possible (needs --ticks "
          "or --script)",

@@ -35,8 +35,9 @@ struct Options {
     std::string refresh = "instant";  // or "epaper"
     EpaperSettings epaper;            // --flash-ms, --full-every, --full-share
     std::string record;               // an animated GIF of every refresh
-    std::string app;     // a shared library to load the app from (display-emulator only)
-    std::string script;  // timed input, pictures and checks; the run ends with it
+    std::string app;  // a shared library to load the app from (display-emulator only)
+    std::int32_t app_timeout_ms = 2000;  // how long a call into an --app app may take
+    std::string script;                  // timed input, pictures and checks; the run ends with it
 
     bool epaper_refresh() const { return refresh == "epaper"; }
 };

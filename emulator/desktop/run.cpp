@@ -11,13 +11,15 @@
 
 #include "emulator/core/loop.h"
 #include "emulator/core/script.h"
-#include "emulator/desktop/app_library.h"
+#include "emulator/desktop/app_process.h"
 #include "emulator/desktop/gif_recording.h"
 #include "emulator/desktop/headless.h"
+#include "emulator/desktop/last_words.h"
 #include "emulator/desktop/options.h"
 #include "emulator/desktop/picture_file.h"
 #include "emulator/desktop/program.h"
 #include "emulator/desktop/run_files.h"
+#include "emulator/desktop/run_settings.h"
 #include "emulator/desktop/script_files.h"
 #include "emulator/desktop/standard_descriptors.h"
 #include "emulator/desktop/terminal.h"
@@ -30,7 +32,6 @@
 #if DISPLAY_EMULATOR_WINDOW
 #include "emulator/desktop/window_library_messages.h"
 #include "emulator/desktop/window_run.h"
-#include "emulator/desktop/window_system.h"
 #endif
 
 namespace emulator {
@@ -98,16 +99,28 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
 #endif
 
     std::string reason;
-    std::unique_ptr<AppLibrary> library;
+    std::unique_ptr<AppProcess> process;
     App* app = &built_in;
+    const auto app_failed = [&](const std::string& message) {
+        print_message(program, message);
+        return app_failed_status;
+    };
     if (!options.app.empty()) {
-        library = AppLibrary::load(options.app, reason);
-        if (!library) {
-            return usage_error(reason);
+        bool failed_while_loading = false;
+        process = AppProcess::start(argc > 0 && argv[0] != nullptr ? argv[0] : program, options.app,
+                                    options.app_timeout_ms, reason, failed_while_loading);
+        if (!process) {
+            return failed_while_loading ? app_failed(reason) : usage_error(reason);
         }
-        app = &library->app();
+        app = process.get();
     }
-    const DisplaySize size = app->display_size();
+    DisplaySize size{};
+    try {
+        size = app->display_size();
+    } catch (...) {
+        return app_failed(
+            describe_app_failure("threw", "display_size", 0, describe_current_exception()));
+    }
     if (size.width < 1 || size.height < 1 || size.width > largest_display_side ||
         size.height > largest_display_side) {
         return usage_error("the app's display is " + std::to_string(size.width) + " x " +
@@ -143,11 +156,17 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
     ScriptPlayer script_player(script, script_files);
     RunSettings settings;
     settings.program = program;
-    settings.title = window_title(*app, program, options.app);
+    try {
+        settings.title = window_title(*app, program, options.app);
+    } catch (...) {
+        return app_failed(
+            describe_app_failure("threw", "window_title", 0, describe_current_exception()));
+    }
     settings.ticks = options.ticks;
     settings.save_every = options.save_every;
     settings.app_path = options.app;
-    settings.app_library = library ? &library : nullptr;
+    settings.app_process = process ? &process : nullptr;
+    settings.app_timeout_ms = options.app_timeout_ms;
     settings.saved_look = saved_look;
     settings.script = options.script.empty() ? nullptr : &script_player;
     settings.epaper_refresh = options.epaper_refresh();
@@ -162,6 +181,12 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
     }
 
     Session session(*app, size, stdout);
+    if (process) {
+        process->attach_picture(session.picture_buffer());
+    }
+    if (session.failed()) {
+        return app_failed(session.failure());
+    }
     std::unique_ptr<GifRecording> recording;
     if (!options.record.empty()) {
         recording = std::make_unique<GifRecording>(options.record, size, presentation);
@@ -169,40 +194,41 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
     }
     int status = 0;
     int ending_signal = 0;
+    // A crash puts the terminal back and completes the recording, and says so when it happened
+    // in the app.
+    LastWords last_words(program, session.period_ms());
+    // Installed before the terminal's handlers, which then leave these signals alone: an
+    // interrupted recording ends by the normal way out, which puts the terminal back too, and
+    // a signal that comes while the recording is being finished cannot cut it short. A stuck
+    // app gets the time of a call and a little more before the process ends without it.
+    std::optional<EndingOnSignal> ending_on_signal;
+    if (recording) {
+        ending_on_signal.emplace(LastWords::end_now,
+                                 process ? unsigned(options.app_timeout_ms / 1000 + 2) : 2u);
+    }
     {
         // Character mode only while the terminal types into the command line.
         TerminalCharacterMode terminal(options.input.empty() && !options.headless ? STDIN_FILENO
                                                                                   : -1);
-        // Installed after the terminal's handlers, so that an interrupted recording still ends
-        // by the normal way out, which puts the terminal back too.
-        std::optional<EndingOnSignal> ending_on_signal;
-        if (recording) {
-            ending_on_signal.emplace();
-        }
 #if DISPLAY_EMULATOR_WINDOW
-        // A lost X display ends the process from inside the window library: the recording is
-        // finished there, before the process ends.
-        const FinishOnLostWindowSystem finish_on_lost_window_system(
-            [&recording, &session, &program]() {
-                std::string why;
-                if (recording && !recording->finish(session.period_ms(), why)) {
-                    print_message(program, why);
-                }
-            });
+        // A lost X display ends the process by exit(), whose hook completes the recording.
         status = options.headless ? run_headless(session, settings)
                                   : run_in_window(session, settings, presentation, terminal);
 #else
         status = run_headless(session, settings);
 #endif
-        // Finished while the signals still only ask for the end, before the terminal puts its
-        // own handlers back: a second Ctrl+C while the file is written changes nothing.
-        if (recording && !recording->finish(session.period_ms(), reason)) {
-            terminal.restore();
-            print_message(program, reason);
-            status = status == 0 ? 1 : status;
-        }
         terminal.restore();
         ending_signal = EndingOnSignal::requested();
+    }
+    if (recording) {
+        EndingOnSignal::finishing();
+        std::string why;
+        if (!recording->finish(session.period_ms(), why)) {
+            if (!why.empty()) {
+                print_message(program, why);
+            }
+            status = status == 0 ? 1 : status;
+        }
     }
     if (ending_signal != 0) {
         return 128 + ending_signal;
@@ -244,6 +270,11 @@ int run(App& app, int argc, char** argv) {
 }
 
 int run_with_app_option(App& built_in, int argc, char** argv) {
+    // This program started again as the process of an --app app.
+    int status = 0;
+    if (serve_app_process_if_asked(status)) {
+        return status;
+    }
     return run_program(built_in, argc, argv, true);
 }
 

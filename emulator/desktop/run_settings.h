@@ -11,7 +11,7 @@
 
 namespace emulator {
 
-class AppLibrary;
+class AppProcess;
 class GifRecording;
 
 class ScriptPlayer;
@@ -26,23 +26,31 @@ struct RunSettings {
                                 // (or the script ends)
     std::string save_every;     // a folder, or empty
     std::string app_path;       // the library behind the app, or empty
-    std::unique_ptr<AppLibrary>* app_library = nullptr;
-    GifRecording* recording = nullptr;         // --record, or none
-    ScriptPlayer* script = nullptr;            // --script: the run ends with it
-    const Presentation* saved_look = nullptr;  // --save-look: how PNG pictures are drawn
-    bool epaper_refresh = false;               // --refresh epaper (the window only)
+    std::unique_ptr<AppProcess>* app_process = nullptr;  // --app: the app's process
+    std::int32_t app_timeout_ms = 0;                     // --app-timeout
+    GifRecording* recording = nullptr;                   // --record, or none
+    ScriptPlayer* script = nullptr;                      // --script: the run ends with it
+    const Presentation* saved_look = nullptr;            // --save-look: how PNG pictures are drawn
+    bool epaper_refresh = false;                         // --refresh epaper (the window only)
     EpaperSettings epaper;
 };
 
-// SIGHUP, SIGINT and SIGTERM end a run by its normal way out while this is alive, so that what
-// it writes (a recording) is complete; the signal number that asked, 0 for none.
+// SIGINT, SIGTERM and SIGHUP end a run by its normal way out while this is alive, so that what
+// it writes (a recording) is complete; requested() is the signal number that asked, 0 for none.
+// When the loop does not take the request up within grace_seconds (an app stuck in a call), or
+// a second signal comes while a call into the app is under way, end_now(signal) is called from
+// the handler, to end the process at once with what can still be saved. A second signal outside
+// the app's calls changes nothing, nor does any once finishing() has been called: the way out
+// is under way.
 class EndingOnSignal {
   public:
-    EndingOnSignal();
+    EndingOnSignal(void (*end_now)(int signal_number), unsigned grace_seconds);
     ~EndingOnSignal();
     EndingOnSignal(const EndingOnSignal&) = delete;
     EndingOnSignal& operator=(const EndingOnSignal&) = delete;
+    // Also tells the watch that the loop is alive and has seen the request.
     static int requested();
+    static void finishing();
 };
 
 }  // namespace emulator

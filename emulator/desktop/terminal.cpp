@@ -180,4 +180,7 @@ void TerminalCharacterMode::restore() {
     in_charge_ = false;
 }
 
+void put_back_terminal_from_signal_handler() {
+    put_back_saved_settings();
+}
 }  // namespace emulator

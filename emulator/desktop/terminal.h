@@ -40,6 +40,10 @@ class TerminalCharacterMode {
     bool in_charge_ = false;
 };
 
+// From a signal handler of another part (one that ends the process): puts back the settings
+// that a guard in charge changed, with calls that are safe there. Nothing when none is.
+void put_back_terminal_from_signal_handler();
+
 }  // namespace emulator
 
 #endif  // EMULATOR_TERMINAL_H

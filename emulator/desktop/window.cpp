@@ -76,6 +76,7 @@ struct Window::Parts {
     ExposureWatch exposure;
     WindowSlot slot;
     bool needs_drawing = true;
+    bool stale = false;
     int buttons_held = 0;
 
     bool display_point(int window_x, int window_y, int& x, int& y) const {
@@ -242,6 +243,12 @@ void Window::show(const std::uint8_t* bits) {
     show_levels(levels.data());
 }
 
+void Window::mark_stale(bool stale) {
+    Parts& parts = *parts_;
+    parts.needs_drawing = parts.needs_drawing || parts.stale != stale;
+    parts.stale = stale;
+}
+
 void Window::present() {
     Parts& parts = *parts_;
     if (!parts.needs_drawing) {
@@ -250,6 +257,9 @@ void Window::present() {
     parts.needs_drawing = false;
     compose_window(parts.levels.data(), parts.size, parts.presentation, parts.placement,
                    parts.width, parts.height, parts.rgba.data());
+    if (parts.stale) {
+        emulator::mark_stale(parts.rgba.data(), parts.width, parts.height);
+    }
     parts.texture.update(parts.rgba.data());
     parts.window.clear(sf::Color(0, 0, 0, 255));
     parts.window.draw(parts.sprite, sf::RenderStates::Default);

@@ -49,6 +49,9 @@ class Window {
     void show_levels(const std::uint8_t* levels);
     // A new picture of the display as bits.
     void show(const std::uint8_t* bits);
+    // Whether the picture is the last good one of an app that failed: it is then crossed by
+    // stripes of a colour no app can draw (mark_stale in presentation.h).
+    void mark_stale(bool stale);
     // Draws the window if anything changed since it was last drawn.
     void present();
 

@@ -9,6 +9,7 @@
 #include "emulator/core/epaper_panel.h"
 #include "emulator/core/script.h"
 #include "emulator/desktop/app_library.h"
+#include "emulator/desktop/app_process.h"
 #include "emulator/desktop/gif_recording.h"
 #include "emulator/desktop/picture_file.h"
 #include "emulator/desktop/window.h"
@@ -52,27 +53,60 @@ class Stopwatch {
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
-// Loads the rebuilt library; the running version stays when the new one cannot take over.
-void switch_to_new_version(Session& session, const RunSettings& settings) {
+// Starts the rebuilt library in a process of its own and hands it the running version's state;
+// the running version stays when the new one cannot take over. True when it took over.
+bool switch_to_new_version(Session& session, const RunSettings& settings) {
     std::string reason;
-    std::unique_ptr<AppLibrary> next = AppLibrary::load(settings.app_path, reason);
+    bool failed_while_loading = false;
+    std::unique_ptr<AppProcess> next = AppProcess::start(
+        settings.program, settings.app_path, settings.app_timeout_ms, reason, failed_while_loading);
     if (next) {
-        const DisplaySize size = next->app().display_size();
+        const DisplaySize size = next->display_size();
         if (size.width != session.size().width || size.height != session.size().height) {
-            reason = "the new version of \"" + settings.app_path + "\" wants a " +
+            reason = "the new version of " + quoted(settings.app_path) + " wants a " +
                      std::to_string(size.width) + " x " + std::to_string(size.height) +
                      " display (restart to change the size)";
             next.reset();
         }
     }
-    if (!next) {
-        print_message(settings.program, "kept the running app: " + reason);
-        return;
+    const bool running_failed = session.failed();
+    std::string save_failure;
+    if (next) {
+        std::vector<std::uint8_t> state;
+        // A failed version has no state to give; one that fails while giving it is reported,
+        // and the new version starts without.
+        if (!session.guarded("save_state",
+                             [&] { state = (*settings.app_process)->save_state(); })) {
+            state.clear();
+            save_failure = running_failed ? "" : session.failure();
+        }
+        next->attach_picture(session.picture_buffer());
+        try {
+            if (!state.empty()) {
+                next->restore_state(state.data(), state.size());
+            }
+        } catch (const AppFailure& failure) {
+            reason =
+                "the new version " + failure.happened() + " in restore_state: " + failure.what();
+            next.reset();
+        }
     }
-    session.replace_app(next->app());
-    // The old version is destroyed only now, once nothing refers to it.
-    *settings.app_library = std::move(next);
+    if (!next) {
+        print_message(settings.program,
+                      std::string(session.failed() ? "the failed app stays until the next build"
+                                                   : "kept the running app") +
+                          ": " + reason);
+        return false;
+    }
+    if (!save_failure.empty()) {
+        print_message(settings.program,
+                      save_failure + "; the new version starts without its state");
+    }
+    session.replace_app(*next);
+    // The old version is ended only now, once nothing refers to it.
+    *settings.app_process = std::move(next);
     print_message(settings.program, "switched to the new version of " + quoted(settings.app_path));
+    return true;
 }
 
 void take_screenshot(const Session& session, const RunSettings& settings) {
@@ -136,7 +170,7 @@ int run_in_window(Session& session, const RunSettings& settings, Presentation pr
     ConsoleInput console(settings.input_descriptor);
     Stopwatch clock;
     std::optional<AppFileWatcher> watcher;
-    if (!settings.app_path.empty() && settings.app_library != nullptr) {
+    if (!settings.app_path.empty() && settings.app_process != nullptr) {
         watcher.emplace(settings.app_path, clock.now_ms());
     }
     unsigned char bytes[ConsoleInput::bytes_per_pass];
@@ -145,6 +179,25 @@ int run_in_window(Session& session, const RunSettings& settings, Presentation pr
         terminal.restore();
         print_message(settings.program, message);
         return 1;
+    };
+    // A failure is reported once. An app from a library waits, marked stale, for its next
+    // build; an app built into the program ends the run.
+    bool failure_reported = false;
+    const auto report_failure = [&]() {
+        if (!session.failed() || failure_reported) {
+            return false;
+        }
+        failure_reported = true;
+        if (!watcher) {
+            terminal.restore();
+            print_message(settings.program, session.failure());
+            return true;
+        }
+        print_message(
+            settings.program,
+            session.failure() + "; the last good picture stays, marked stale, until a new build");
+        window.mark_stale(true);
+        return false;
     };
 
     for (;;) {
@@ -161,11 +214,23 @@ int run_in_window(Session& session, const RunSettings& settings, Presentation pr
         const std::int64_t left_ms = pass_end - clock.now_ms();
         const std::size_t count = console.read_waiting(bytes, left_ms > 0 ? left_ms * 1000 : 0);
         session.handle_bytes(bytes, count);
+        if (report_failure()) {
+            return app_failed_status;
+        }
         if (watcher && watcher->new_version_due(clock.now_ms())) {
-            switch_to_new_version(session, settings);
+            if (switch_to_new_version(session, settings)) {
+                failure_reported = false;
+                window.mark_stale(false);
+            } else {
+                report_failure();  // the running version's, in save_state
+            }
         }
         const std::int64_t now_ms = clock.now_ms();
-        if (session.refresh_if_due(now_ms)) {
+        const bool refreshed = session.refresh_if_due(now_ms);
+        if (report_failure()) {
+            return app_failed_status;
+        }
+        if (refreshed) {
             panel.refreshed(session, now_ms, window);
             if (!settings.save_every.empty() &&
                 !save_refresh(session, settings.save_every, reason, settings.saved_look)) {
@@ -182,7 +247,11 @@ int run_in_window(Session& session, const RunSettings& settings, Presentation pr
             }
         }
         if (settings.script != nullptr) {
-            if (!settings.script->play(session, now_ms)) {
+            const bool played = settings.script->play(session, now_ms);
+            if (report_failure()) {
+                return app_failed_status;
+            }
+            if (!played) {
                 terminal.restore();
                 return 1;
             }
@@ -200,7 +269,7 @@ int run_in_window(Session& session, const RunSettings& settings, Presentation pr
             std::this_thread::sleep_for(std::chrono::milliseconds(rest_ms));
         }
     }
-    return 0;
+    return session.failed() ? app_failed_status : 0;
 }
 
 }  // namespace emulator

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <utility>
 
 #include "emulator/pictures/message_line.h"
 
@@ -18,7 +17,6 @@ namespace {
 
 char program_name[128] = "emulator";
 volatile std::sig_atomic_t ending = 0;
-std::function<void()> finish_before_ending;
 
 extern "C" int on_lost_window_system(Display*) {
     // exit() runs the static destructors, and a window library that talks to the server from
@@ -28,9 +26,6 @@ extern "C" int on_lost_window_system(Display*) {
     }
     ending = 1;
     print_message(program_name, "lost the connection to the X display");
-    if (finish_before_ending) {
-        finish_before_ending();
-    }
     std::exit(1);
 }
 
@@ -59,14 +54,6 @@ void WindowSystemProbe::close() {
 void end_in_one_line_when_the_window_system_is_lost(const std::string& program) {
     std::snprintf(program_name, sizeof program_name, "%s", program.c_str());
     XSetIOErrorHandler(on_lost_window_system);
-}
-
-FinishOnLostWindowSystem::FinishOnLostWindowSystem(std::function<void()> finish) {
-    finish_before_ending = std::move(finish);
-}
-
-FinishOnLostWindowSystem::~FinishOnLostWindowSystem() {
-    finish_before_ending = nullptr;
 }
 
 WindowSlot::~WindowSlot() {

@@ -4,7 +4,6 @@
 #ifndef EMULATOR_WINDOW_SYSTEM_H
 #define EMULATOR_WINDOW_SYSTEM_H
 
-#include <functional>
 #include <string>
 
 struct _XDisplay;
@@ -34,16 +33,6 @@ class WindowSystemProbe {
 // error ("PROGRAM: lost the connection to the X display") and exit status 1, instead of Xlib's
 // several lines, and never with an abort.
 void end_in_one_line_when_the_window_system_is_lost(const std::string& program);
-
-// While alive, a lost connection to the X display runs `finish` after its line and before the
-// process ends: what a run must complete on the way out (a recording).
-class FinishOnLostWindowSystem {
-  public:
-    explicit FinishOnLostWindowSystem(std::function<void()> finish);
-    ~FinishOnLostWindowSystem();
-    FinishOnLostWindowSystem(const FinishOnLostWindowSystem&) = delete;
-    FinishOnLostWindowSystem& operator=(const FinishOnLostWindowSystem&) = delete;
-};
 
 // A place among the emulator windows open on one X display, so that emulators started at once do
 // not open exactly on top of each other: slot 0 for the first, 1 for the next, and so on, held as

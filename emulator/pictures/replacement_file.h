@@ -28,6 +28,9 @@ class ReplacementFile {
     bool commit(std::string& reason);
 
     const std::string& path() const { return path_; }
+    // The temporary file's name once open: for a way out that cannot call commit (a crash
+    // handler renames it itself).
+    const std::string& temporary_path() const { return temporary_; }
 
   private:
     std::string path_;

@@ -10,7 +10,19 @@
 #include "apps/demo/scene.h"
 #include "renderer/low_level_renderer.h"
 
+#if defined(DEVICE_IMPORTED_FONTS)
+// Imported during the desktop build (tests/device/CMakeLists.txt), in each glyph encoding.
+extern const Font font_helvR14;
+extern const Font font_helvR14_rows;
+extern const Font font_helvR14_runs;
+extern const Font font_helvB24;
+extern const Font font_helvB24_runs;
+extern const Font font_sans_bold_56;
+#endif
+
 namespace {
+
+volatile int text_width_result;
 
 constexpr int width = 400;
 constexpr int height = 300;
@@ -47,6 +59,30 @@ const Operation operations[] = {
      [](LowLevelRenderer& renderer) {
          renderer.draw_string_scaled(0, 100, "The quick brown fox jumps over a lazy do", 1, 1);
      }},
+#if defined(DEVICE_IMPORTED_FONTS)
+    {"draw_text helvR14 repeated rows \"Hello, World 0123456789\"",
+     [](LowLevelRenderer& renderer) {
+         renderer.draw_text(10, 100, "Hello, World 0123456789", font_helvR14);
+     }},
+    {"draw_text helvR14 rows \"Hello, World 0123456789\"",
+     [](LowLevelRenderer& renderer) {
+         renderer.draw_text(10, 100, "Hello, World 0123456789", font_helvR14_rows);
+     }},
+    {"draw_text helvR14 runs \"Hello, World 0123456789\"",
+     [](LowLevelRenderer& renderer) {
+         renderer.draw_text(10, 100, "Hello, World 0123456789", font_helvR14_runs);
+     }},
+    {"draw_text helvB24 repeated rows \"21.5\"",
+     [](LowLevelRenderer& renderer) { renderer.draw_text(10, 100, "21.5", font_helvB24); }},
+    {"draw_text helvB24 runs \"21.5\"",
+     [](LowLevelRenderer& renderer) { renderer.draw_text(10, 100, "21.5", font_helvB24_runs); }},
+    {"draw_text DejaVu Sans Bold 56 px \"21.5\"",
+     [](LowLevelRenderer& renderer) { renderer.draw_text(10, 100, "21.5", font_sans_bold_56); }},
+    {"text_width helvR14, 23 characters",
+     [](LowLevelRenderer&) {
+         text_width_result = text_width(font_helvR14, "Hello, World 0123456789");
+     }},
+#endif
     {"the demonstration scene",
      [](LowLevelRenderer& renderer) { draw_demonstration_scene(renderer); }},
     {"clear_buffer", [](LowLevelRenderer& renderer) { renderer.clear_buffer(); }},

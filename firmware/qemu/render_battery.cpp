@@ -19,10 +19,55 @@
 #include <utility>
 #include <vector>
 
+#include "renderer/font.h"
 #include "renderer/font_registry.h"
 #include "renderer/low_level_renderer.h"
 
+#if defined(DEVICE_IMPORTED_FONTS)
+// Imported during the build (tests/device/CMakeLists.txt).
+extern const Font font_helvR14;
+extern const Font font_helvR14_rows;
+extern const Font font_helvB24;
+extern const Font font_helvB24_runs;
+extern const Font font_sans_bold_56;
+#endif
+
 namespace {
+
+struct NamedFont {
+    const char* name;
+    const Font* font;
+};
+
+// The Fonts of the text sweep: built-in ones as Fonts, and imported ones of any size in both
+// glyph encodings (rows, repeated rows and runs) when the
+// build has them.
+const NamedFont text_fonts[] = {
+    {"font_zxpix_text", &font_zxpix_text},     {"font_5x5_text", &font_5x5_text},
+    {"font_BMplain_text", &font_BMplain_text},
+#if defined(DEVICE_IMPORTED_FONTS)
+    {"font_helvR14", &font_helvR14},           {"font_helvR14_rows", &font_helvR14_rows},
+    {"font_helvB24", &font_helvB24},           {"font_helvB24_runs", &font_helvB24_runs},
+    {"font_sans_bold_56", &font_sans_bold_56},
+#endif
+};
+constexpr int text_font_count = sizeof text_fonts / sizeof text_fonts[0];
+
+// Texts for the sweep: proportional and Latin-1 text, digits, and every kind of malformed UTF-8
+// (a stray continuation byte, an overlong form, a surrogate, a value above U+10FFFF, a sequence
+// cut short by the NUL).
+const char* const sweep_texts[] = {
+    "Hello, World 0123456789",
+    "21.5",
+    "Gr\xC3\xBC\xC3\x9F"
+    "e 21.5 \xC2\xB0"
+    "C \xE2\x82\xAC 3,99",
+    "\x80\xC0\xAF"
+    "x\xED\xA0\x80\xF4\x90\x80\x80 \xE2\x82",
+    "SALE",
+    "A long description that wraps at its spaces\nand at a newline, in a box",
+};
+constexpr int sweep_text_count = sizeof sweep_texts / sizeof sweep_texts[0];
 
 constexpr int largest_width = 400;
 constexpr int largest_height = 300;
@@ -89,7 +134,7 @@ class Battery {
                 return false;
             }
         }
-        return arc_sweep() && bitmap_cases();
+        return arc_sweep() && text_sweep() && bitmap_cases();
     }
 
   private:
@@ -487,6 +532,76 @@ class Battery {
                 if (!report(line)) {
                     return false;
                 }
+            }
+        }
+        return true;
+    }
+
+    // Text in Fonts on buffers of every size: placed anywhere, clipped or not, lit and dark,
+    // measured, in boxes of every alignment, and highlighted by invert_rectangle.
+    bool text_sweep() {
+        char line[200];
+        for (int i = 0; i < 600; ++i) {
+            if (i % 20 == 0) {
+                start(sizes[random.between(0, size_count - 1)], true);
+                std::snprintf(line, sizeof line, "buffer %d x %d, random background", width,
+                              height);
+                if (!report(line)) {
+                    return false;
+                }
+            }
+            const NamedFont& font = text_fonts[random.between(0, text_font_count - 1)];
+            const int text_number = random.between(0, sweep_text_count - 1);
+            const char* const text = sweep_texts[text_number];
+            const bool on = !random.one_in(3);
+            if (random.one_in(2)) {
+                // One draw a statement: the order of a call's arguments is the compiler's.
+                const int clip_x = anywhere(extent_x());
+                const int clip_y = anywhere(extent_y());
+                const int clip_w = random.between(-5, extent_x() + 10);
+                const int clip_h = random.between(-5, extent_y() + 10);
+                renderer.set_clip_rect(clip_x, clip_y, clip_w, clip_h);
+            } else {
+                renderer.reset_clip_rect();
+            }
+            const int x = random.one_in(4) ? anywhere(extent_x()) : near_x();
+            const int y = random.one_in(4) ? anywhere(extent_y()) : near_y();
+            switch (random.between(0, 5)) {
+                case 0:
+                case 1:
+                case 2: {
+                    const int end = renderer.draw_text(x, y, text, *font.font, on);
+                    std::snprintf(line, sizeof line, "draw_text(%d, %d, text %d, %s, %d) = %d", x,
+                                  y, text_number, font.name, on, end);
+                    break;
+                }
+                case 3: {
+                    const int w = random.between(-5, extent_x() + 20);
+                    const int h = random.between(-5, extent_y() + 20);
+                    const int align = random.between(0, 2);
+                    const TextBoxFit fit = renderer.draw_text_box(
+                        x, y, w, h, text, *font.font, static_cast<TextAlign>(align), on);
+                    std::snprintf(line, sizeof line,
+                                  "draw_text_box(%d, %d, %d, %d, text %d, %s, %d, %d) = %d, %d, %d",
+                                  x, y, w, h, text_number, font.name, align, on,
+                                  static_cast<int>(fit.bytes), fit.lines, fit.complete);
+                    break;
+                }
+                case 4: {
+                    const int w = random.between(-5, extent_x() + 20);
+                    const int h = random.between(-5, extent_y() + 20);
+                    renderer.invert_rectangle(x, y, w, h);
+                    std::snprintf(line, sizeof line, "invert_rectangle(%d, %d, %d, %d)", x, y, w,
+                                  h);
+                    break;
+                }
+                default:
+                    std::snprintf(line, sizeof line, "text_width(%s, text %d) = %d", font.name,
+                                  text_number, text_width(*font.font, text));
+                    break;
+            }
+            if (!report(line)) {
+                return false;
             }
         }
         return true;

@@ -191,6 +191,97 @@ inline void fill_column(const Surface& surface, std::int64_t x, std::int64_t fro
     }
 }
 
+// The pixels from bit `bit` of the bit string on whose bits are set in `bits`, the most
+// significant bit first, `count` (1 to 32) of them, become `on`; the others stay as they are.
+// Only the bytes that hold those pixels are touched.
+inline void put_row_bits(std::uint8_t* bytes, std::size_t bit, std::uint32_t bits, unsigned count,
+                         bool on) {
+    std::uint8_t* const byte = bytes + bit / 8;
+    const unsigned shift = static_cast<unsigned>(bit % 8);
+    const unsigned last = (shift + count - 1) / 8;
+    const std::uint32_t head = bits >> shift;
+    const auto put = [on](std::uint8_t& target, unsigned mask) {
+        target = static_cast<std::uint8_t>(on ? target | mask : target & ~mask);
+    };
+    put(byte[0], head >> 24);
+    if (last >= 1) {
+        put(byte[1], (head >> 16) & 0xFFu);
+    }
+    if (last >= 2) {
+        put(byte[2], (head >> 8) & 0xFFu);
+    }
+    if (last >= 3) {
+        put(byte[3], head & 0xFFu);
+    }
+    if (last >= 4) {
+        put(byte[4], (bits << (8 - shift)) & 0xFFu);
+    }
+}
+
+// The same for `count` pixels of row y from column x on, cut to the window: the row of a glyph.
+// x + count must not pass the int range.
+inline void fill_row_bits(const Surface& surface, int x, int y, std::uint32_t bits, unsigned count,
+                          bool on) {
+    if (y < surface.top || y > surface.bottom) {
+        return;
+    }
+    if (x < surface.left) {
+        const unsigned cut = static_cast<unsigned>(surface.left - x);
+        if (cut >= count) {
+            return;
+        }
+        bits <<= cut;
+        count -= cut;
+        x = surface.left;
+    }
+    if (x + static_cast<int>(count) - 1 > surface.right) {
+        if (x > surface.right) {
+            return;
+        }
+        count = static_cast<unsigned>(surface.right - x + 1);
+        bits &= ~std::uint32_t{0} << (32 - count);
+    }
+    if (bits != 0) {
+        put_row_bits(surface.bytes, bit_of(surface, x, y), bits, count, on);
+    }
+}
+
+// Bits first to last, both inclusive, flipped.
+inline void flip_bits(std::uint8_t* bytes, std::size_t first, std::size_t last) {
+    std::uint8_t* const head = bytes + first / 8;
+    std::uint8_t* const tail = bytes + last / 8;
+    const unsigned head_mask = 0xFFu >> (first % 8);
+    const unsigned tail_mask = (0xFF00u >> (last % 8 + 1)) & 0xFFu;
+    if (head == tail) {
+        *head = static_cast<std::uint8_t>(*head ^ (head_mask & tail_mask));
+        return;
+    }
+    *head = static_cast<std::uint8_t>(*head ^ head_mask);
+    *tail = static_cast<std::uint8_t>(*tail ^ tail_mask);
+    for (std::uint8_t* byte = head + 1; byte < tail; ++byte) {
+        *byte = static_cast<std::uint8_t>(~*byte);
+    }
+}
+
+// Columns from..to of rows top..bottom (from <= to, top <= bottom, in any range) flipped, cut
+// to the window.
+inline void flip_block(const Surface& surface, std::int64_t from, std::int64_t to, std::int64_t top,
+                       std::int64_t bottom) {
+    from = from < surface.left ? surface.left : from;
+    to = to > surface.right ? surface.right : to;
+    top = top < surface.top ? surface.top : top;
+    bottom = bottom > surface.bottom ? surface.bottom : bottom;
+    if (from > to || top > bottom) {
+        return;
+    }
+    std::size_t first = bit_of(surface, static_cast<int>(from), static_cast<int>(top));
+    const std::size_t length = static_cast<std::size_t>(to - from);
+    const std::size_t stride = static_cast<std::size_t>(surface.width);
+    for (std::int64_t y = top; y <= bottom; ++y, first += stride) {
+        flip_bits(surface.bytes, first, first + length);
+    }
+}
+
 }  // namespace renderer_detail
 
 inline renderer_detail::Surface LowLevelRenderer::surface() const {

@@ -3,20 +3,27 @@
 # CMake target they must not (it adds what keeps its arithmetic exact), and a build of the
 # sources without it must refuse to compile, saying why.
 #
-# Usage: check_build_flags.sh CASE REPOSITORY WORK_DIRECTORY REFERENCE_BATTERY
+# Usage: check_build_flags.sh CASE REPOSITORY WORK_DIRECTORY REFERENCE_BATTERY [FONT_SOURCES]
 #   CASE: fast-math-cmake, fast-math-refused, x87-cmake, x87-refused
 #   REFERENCE_BATTERY: the render battery of the project's normal build, whose output the
 #   battery built with the flags must reproduce call for call.
+#   FONT_SOURCES: a file listing the imported font sources that battery was built with.
 set -euo pipefail
 
-if [ $# -ne 4 ]; then
-    echo "usage: check_build_flags.sh CASE REPOSITORY WORK_DIRECTORY REFERENCE_BATTERY" >&2
+if [ $# -ne 4 ] && [ $# -ne 5 ]; then
+    echo "usage: check_build_flags.sh CASE REPOSITORY WORK_DIRECTORY REFERENCE_BATTERY [FONT_SOURCES]" >&2
     exit 2
 fi
 case_name=$1
 repository=$2
 work=$3/$case_name
 reference_battery=$4
+font_sources=()
+font_definition=()
+if [ -n "${5:-}" ]; then
+    mapfile -t font_sources <"$5"
+    font_definition=(-DDEVICE_IMPORTED_FONTS)
+fi
 battery_arguments=(--operations 20000 --arc-radius 150 --arc-radius-step 5 --arc-angle-step 5)
 # From a fresh configure every time: CMake caches what it found out about the compiler.
 rm -rf "$work"
@@ -44,7 +51,8 @@ build_through_cmake() {
     local directory=$1 compiler=$2 flags=$3
     cmake -S "$(dirname "$0")/user_project" -B "$directory" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_CXX_FLAGS="$flags" \
-        -DLOW_LEVEL_RENDERER_SOURCE="$repository" >"$directory.log" 2>&1 &&
+        -DLOW_LEVEL_RENDERER_SOURCE="$repository" \
+        -DBATTERY_FONT_SOURCES="$(IFS=';'; echo "${font_sources[*]}")" >"$directory.log" 2>&1 &&
         cmake --build "$directory" -j 4 --target render_battery >>"$directory.log" 2>&1
 }
 
@@ -52,8 +60,9 @@ build_through_cmake() {
 build_by_hand() {
     local output=$1 compiler=$2
     shift 2
-    "$compiler" -std=c++17 "$@" -I"$repository" "$repository"/renderer/*.cpp \
-        "$repository"/renderer/fonts/*.cpp "$repository/firmware/qemu/render_battery.cpp" \
+    "$compiler" -std=c++17 "$@" "${font_definition[@]}" -I"$repository" \
+        "$repository"/renderer/*.cpp "$repository"/renderer/fonts/*.cpp \
+        "$repository/firmware/qemu/render_battery.cpp" "${font_sources[@]}" \
         -o "$output" >"$output.log" 2>&1
 }
 

@@ -44,15 +44,33 @@ TEST(AppLibrary, LoadsAPrivateCopyThatARewriteOfTheFileCannotReach) {
 TEST(AppLibrary, RefusesWhatIsNoAppInOneLine) {
     TemporaryFolder folder;
     write_file(folder.file("text.so"), "not a library\n");
+    const std::string library = read_file(RELOAD_APP_FIRST_PATH);
+    // Cut inside its loaded segments, and inside its section headers at the end: the pages
+    // behind the end of the file would end the process once the loader touched them.
+    write_file(folder.file("half.so"), library.substr(0, library.size() / 2));
+    write_file(folder.file("tail.so"), library.substr(0, library.size() - 1));
+    write_file(folder.file("header.so"), library.substr(0, 100));
+    ASSERT_EQ(mkfifo(folder.file("fifo.so").c_str(), 0600), 0);
+    // Sparse: larger than any app's library without taking the room.
+    ASSERT_EQ(truncate((write_file(folder.file("huge.so"), ""), folder.file("huge.so")).c_str(),
+                       off_t(257) << 20),
+              0);
     const std::pair<std::string, std::string> cases[] = {
         {folder.file("missing.so"), "cannot read"},
         {folder.file("text.so"), "cannot load"},
         {RELOAD_APP_BROKEN_PATH, "does not export emulator_create_app"},
+        {folder.file("half.so"), "is cut short: " + std::to_string(library.size() / 2) + " bytes"},
+        {folder.file("tail.so"), "is cut short"},
+        {folder.file("header.so"), "is cut short"},
+        {"/dev/zero", "\"/dev/zero\" is not a regular file"},
+        {folder.file("fifo.so"), "is not a regular file"},
+        {folder.path(), "is not a regular file"},
+        {folder.file("huge.so"), "is 257 MiB; an app library may have at most 256 MiB"},
     };
     for (const auto& [path, message] : cases) {
         std::string reason;
         EXPECT_FALSE(emulator::AppLibrary::load(path, reason)) << path;
-        EXPECT_NE(reason.find(message), std::string::npos) << reason;
+        EXPECT_NE(reason.find(message), std::string::npos) << path << ": " << reason;
         EXPECT_EQ(reason.find('\n'), std::string::npos) << reason;
     }
 }

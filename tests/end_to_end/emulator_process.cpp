@@ -88,6 +88,7 @@ bool EmulatorProcess::start(const EmulatorOptions& options, std::string& error) 
     if (options.display) {
         variables.push_back("DISPLAY=" + *options.display);
     }
+    variables.insert(variables.end(), options.environment.begin(), options.environment.end());
     // Under Xvfb OpenGL is Mesa's software renderer, which by default spreads each frame over a
     // worker thread per core; the handing out and waiting costs more processor time than the
     // drawing of so small a window. Drawing on the program's own thread keeps its processor time

@@ -25,6 +25,8 @@ struct EmulatorOptions {
     // Another program than display-emulator (an app of the tests), and the arguments.
     std::string program;
     std::vector<std::string> arguments;
+    // Variables added to the environment, "NAME=value".
+    std::vector<std::string> environment;
     // The folder it starts in; empty: the test's own.
     std::string working_directory;
     // The title its window has; empty: as the emulator gives it (see expected_title).

@@ -124,6 +124,14 @@ INSTANTIATE_TEST_SUITE_P(
             {},
             'o',
             {"......", "......", "......", "......", "......", "###...", "#.#...", "###..."}},
+        // Seven rows of ascent and none below: the baseline stays on row 6, the box fills rows
+        // 0 to 6 and the row below the baseline stays empty.
+        PlacementCase{
+            "a 7-row box with no descent",
+            font("5 7 0 0", {glyph('I', "5 7 0 0", {"F8", "20", "20", "20", "20", "20", "F8"})}),
+            {},
+            'I',
+            {"#####.", "..#...", "..#...", "..#...", "..#...", "..#...", "#####.", "......"}},
         // Eight rows of ascent and none below: the baseline moves down to row 7.
         PlacementCase{
             "a box standing on the baseline",
@@ -240,6 +248,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   "line 16: glyph 'A' (65): bitmap row \"A\" is not 2 hex digits for a "
                   "width of 3"},
+        FaultCase{"a row too long",
+                  font("5 7 0 -1", {glyph('A', "3 3 0 0", {"E0", "A000", "E0"})}),
+                  {},
+                  "line 16: glyph 'A' (65): bitmap row \"A000\" is not 2 hex digits for a "
+                  "width of 3"},
         FaultCase{"more rows than the box",
                   font("5 7 0 -1", {glyph('A', "3 2 0 0", ring)}),
                   {},
@@ -254,9 +267,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   "line 11: glyph \"A\" has no BBX before BITMAP"},
         FaultCase{"a box beyond the reader's limit",
-                  font("5 7 0 -1", {glyph('A', "300 1 0 0", {"00"})}),
+                  font("5 7 0 -1", {glyph('A', "256 1 0 0", {"00"})}),
                   {},
-                  "line 13: glyph \"g65\": BBX needs a width and height from 0 to 256 and two "
+                  "line 13: glyph \"g65\": BBX needs a width and height from 0 to 255 and two "
                   "offsets"},
         FaultCase{"CHARS that does not match",
                   "STARTFONT 2.1\nFONTBOUNDINGBOX 5 7 0 -1\nCHARS 2\n" +
@@ -270,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"not a font at all",
                   "P1\n# a netpbm picture\n1 1\n0\n",
                   {},
-                  "not a font: neither BDF, PCF nor a PNG sheet, compressed or not"},
+                  "not a font: neither BDF, PCF, a PNG sheet, TrueType nor OpenType"},
         FaultCase{"not a BDF file",
                   "STARTFONTS are here\n",
                   {},

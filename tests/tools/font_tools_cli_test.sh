@@ -105,14 +105,15 @@ expect_refusal "not a font" "not a font" "$work/not-a-font.txt"
 expect_refusal "truncated BDF" "truncated: the file ends" "$work/truncated.bdf"
 expect_refusal "truncated PCF" "truncated gzip data" "$work/truncated.pcf.gz"
 expect_refusal "malformed row" "bitmap row \"G0\" is not 2 hex digits" "$work/bad-row.bdf"
-expect_refusal "too tall" "glyph space (32) is 6 x 9 pixels, larger than the 6 x 8 cell" "$misc/6x9.pcf.gz"
+expect_refusal "too tall" "glyph space (32) is 6 x 9 pixels, larger than the 6 x 8 cell" "$misc/6x9.pcf.gz" --format cell
 expect_refusal "name not an identifier" "\"9lives\" is not a C++ identifier" "$misc/5x7.pcf.gz" --name 9lives
 expect_refusal "name a keyword" "\"int\" is a C++ keyword" "$misc/5x7.pcf.gz" --name int
 expect_refusal "missing file" "cannot open" "$work/no-such-font.bdf"
 expect_refusal "baseline out of range" "--baseline needs a row from 0 to 7" "$misc/5x7.pcf.gz" --baseline 9
 
 echo "an older source" >"$work/kept.cpp"
-"$font_import" "$misc/6x9.pcf.gz" -o "$work/kept.cpp" 2>/dev/null && fail "6x9 was imported without --crop"
+"$font_import" "$misc/6x9.pcf.gz" --format cell -o "$work/kept.cpp" 2>/dev/null &&
+    fail "6x9 was imported into the cell without --crop"
 [ "$(cat "$work/kept.cpp")" = "an older source" ] || fail "a failed import changed an existing output"
 
 "$font_import" "$misc/6x9.pcf.gz" --crop -o "$work/x6x9.cpp" 2>"$work/crop.err" ||
@@ -122,8 +123,9 @@ grep -q "warning: 95 glyphs cropped to the cell; lit pixels lost: .*'g' (103) " 
 
 # --- Every built-in font out through BDF and the PNG sheet and back to its own picture. ---
 pictures() { grep '^    "' "$1"; }
-fonts=$("$font_export" --list)
-[ "$(echo "$fonts" | wc -l)" -eq 13 ] || fail "font-export --list does not name 13 fonts"
+fonts=$("$font_export" --list | head -13)
+[ "$("$font_export" --list | wc -l)" -eq 16 ] ||
+    fail "font-export --list does not name the 13 built-in fonts and the 3 bundled ones"
 for font in $fonts; do
     for format in bdf png; do
         "$font_export" "$font" "$work/$font.$format"
@@ -143,6 +145,79 @@ grep -q '^DEFINE_FONT_FROM_SHEET(font_4x6, ' "$work/default-name.cpp" ||
     fail "the default name of 4x6.pcf.gz is not font_4x6"
 "$cxx" -std=c++17 -Wall -Wextra -Wpedantic -Werror -I"$source_dir" -fsyntax-only \
     "$work/default-name.cpp" || fail "the source imported as font_4x6 does not compile"
+
+# --- Fonts of any size: the format chosen, --range, --fallback, and their faults. ---
+dejavu=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+# The opening comment of a source as one line.
+opening() { sed -n 's|^// ||p' "$1" | tr '\n' ' '; }
+compiles() {
+    "$cxx" -std=c++17 -Wall -Wextra -Wpedantic -Werror -I"$source_dir" -c "$1" -o "$1.o"
+}
+"$font_import" "$misc/10x20.pcf.gz" -o "$work/x10x20.cpp" 2>"$work/x10x20.err" ||
+    fail "10x20 was refused: $(cat "$work/x10x20.err")"
+grep -q '^extern const Font font_10x20;$' "$work/x10x20.cpp" || fail "10x20 is not written as a Font"
+compiles "$work/x10x20.cpp" || fail "the Font source of 10x20 does not compile"
+grep -q '^DEFINE_FONT_FROM_SHEET' "$work/x5x7.cpp" || fail "5x7 is not written in the cell format"
+"$font_import" "$misc/5x7.pcf.gz" --format font -o "$work/x5x7-font.cpp" 2>/dev/null
+grep -q '^extern const Font font_5x7;$' "$work/x5x7-font.cpp" || fail "--format font is not a Font"
+"$font_import" "$misc/6x9.pcf.gz" -o "$work/x6x9-font.cpp" 2>/dev/null ||
+    fail "6x9, larger than the cell, is not imported as a Font"
+"$font_import" "$misc/10x20.pcf.gz" --range 0x410-0x44F -o "$work/cyrillic.cpp" 2>/dev/null
+opening "$work/cyrillic.cpp" | grep -q "; 65 glyphs, fallback U+003F" ||
+    fail "--range 0x410-0x44F does not give 64 letters and the fallback: $(head -2 "$work/cyrillic.cpp")"
+"$font_import" "$misc/10x20.pcf.gz" --fallback 0x2A -o "$work/star.cpp" 2>/dev/null
+opening "$work/star.cpp" | grep -q "fallback U+002A" || fail "--fallback 0x2A is not the fallback"
+"$font_import" "$dejavu" --size 16 -o "$work/dejavu.cpp" 2>/dev/null ||
+    fail "DejaVu Sans at 16 pixels was refused"
+opening "$work/dejavu.cpp" | grep -q "(TrueType at 16 pixels); 191 glyphs" ||
+    fail "DejaVu Sans at 16 pixels: $(head -2 "$work/dejavu.cpp")"
+compiles "$work/dejavu.cpp" || fail "the Font source of DejaVu Sans does not compile"
+expect_refusal "no glyph for the fallback" "the font has no glyph for the fallback U+10FFFF" \
+    "$misc/10x20.pcf.gz" --fallback 0x10FFFF
+expect_refusal "TrueType without a size" "needs --size from 4 to 255 pixels" "$dejavu"
+expect_refusal "size below the limit" "--size needs a pixel size from 4 to 255" "$dejavu" --size 3
+expect_refusal "size above the limit" "--size needs a pixel size from 4 to 255" "$dejavu" --size 256
+expect_refusal "range backwards" "the range \"126-32\" ends before it starts" "$dejavu" --size 9 --range 126-32
+expect_refusal "range not a number" "\"0xZZ\" is not a code point" "$misc/5x7.pcf.gz" --range 0xZZ
+expect_refusal "format unknown" "--format needs cell or font" "$misc/5x7.pcf.gz" --format round
+expect_refusal "crop with font" "not with --format font" "$misc/5x7.pcf.gz" --format font --crop
+
+# --- Nothing from the input file or its name reaches the generated source but comment text. ---
+hostile_name=$'$work/evil\nint injected = 1;\n#define IMPORTED 1\n.bdf'
+hostile_name=${hostile_name/\$work/$work}
+sed 's/^FONT_ASCENT 7$/COPYRIGHT "ends in a backslash \\"\nFONT_ASCENT 7/; s/^STARTPROPERTIES 5$/STARTPROPERTIES 6/' \
+    "$work/5x5.bdf" >"$hostile_name"
+grep -q 'backslash \\"$' "$hostile_name" || fail "the hostile BDF has no COPYRIGHT ending in a backslash"
+for format in cell font; do
+    "$font_import" "$hostile_name" --name font_hostile --format "$format" -o "$work/hostile-$format.cpp" 2>/dev/null ||
+        fail "the hostile file was refused in the $format format"
+    compiles "$work/hostile-$format.cpp" || fail "the $format source of the hostile file does not compile"
+    ! nm "$work/hostile-$format.cpp.o" | grep -q injected || fail "the file name defined a symbol ($format)"
+    ! grep -q '^#define IMPORTED\|\\$' "$work/hostile-$format.cpp" ||
+        fail "a directive or a line-splicing backslash reached the $format source"
+done
+
+# --- Fonts of any size out through BDF and the PNG sheet and back: the same tables. ---
+tables() { grep -v '^//' "$1"; }
+bundled=$(dirname "$font_import")/bundled_fonts/generated
+for font in font_sans_14 font_bold_24 font_sans_bold_56; do
+    "$font_export" --list | grep -qx "$font" || fail "font-export --list does not name $font"
+    for format in bdf png; do
+        "$font_export" "$font" "$work/$font.$format" || fail "$font could not be exported as $format"
+        "$font_import" "$work/$font.$format" --name "$font" --range 32-126,160-255,0x20AC \
+            -o "$work/$font-again-$format.cpp" 2>/dev/null
+        tables "$work/$font-again-$format.cpp" | cmp -s - <(tables "$bundled/$font.cpp") ||
+            fail "$font through $format does not come back as the build's $font.cpp"
+    done
+done
+for format in bdf png; do
+    "$font_export" "$dejavu" --size 16 "$work/dejavu.$format" ||
+        fail "DejaVu Sans at 16 pixels could not be exported as $format"
+    "$font_import" "$work/dejavu.$format" --name font_DejaVuSans -o "$work/dejavu-again-$format.cpp" 2>/dev/null
+    tables "$work/dejavu-again-$format.cpp" | cmp -s - <(tables "$work/dejavu.cpp") ||
+        fail "DejaVu Sans through $format does not come back as its direct import"
+done
+grep -q '^KERNING_PAIR "65 86 -' "$work/dejavu.bdf" || fail "the BDF of DejaVu Sans has no kerning for AV"
 
 "$font_import" --help | grep -q "usage: font-import" || fail "font-import --help"
 "$font_export" --help | grep -q "usage: font-export" || fail "font-export --help"

@@ -39,6 +39,13 @@ TEST(ToolMessages, NamesWithControlBytesStayOnOneLine) {
          "font-export: the output must end in .bdf or .png: \"" + shown + ".txt\"\n"},
         {std::string("'") + FONT_EXPORT_PATH + "' font_5x5 '" + name + "/sheet.png'",
          "font-export: cannot write \"" + shown + "/sheet.png\": No such file or directory\n"},
+        // A name that is no font of the project's and no path, then a font file that is not.
+        {std::string("'") + FONT_EXPORT_PATH + "' 'x\n\x1b[7m\t' '" + folder.file("out.bdf") + "'",
+         "font-export: no font \"x\\n\\x1b[7m\\x09\" comes with the project (font-export --list "
+         "names them), and no such file\n"},
+        {std::string("'") + FONT_EXPORT_PATH + "' '" + name + ".bdf' '" + folder.file("out.bdf") +
+             "'",
+         "font-export: " + shown + ".bdf: cannot open: No such file or directory\n"},
         {std::string("'") + IMAGE_IMPORT_PATH + "' '" + name + ".png' '" + folder.file("x.cpp") +
              "'",
          "image-import: cannot read \"" + shown + ".png\": No such file or directory\n"},

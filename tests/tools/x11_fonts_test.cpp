@@ -11,67 +11,10 @@
 
 #include "tests/tools/external_tools.h"
 #include "tests/tools/font_import_support.h"
+#include "tests/tools/plain_bdf.h"
+#include "tools/font_files/pcf_reader.h"
 
 namespace {
-
-struct PlainGlyph {
-    int width = 0;
-    int height = 0;
-    int x = 0;
-    int y = 0;
-    std::vector<std::string> rows;  // '#' lit, '.' not, top row first
-};
-
-struct PlainFont {
-    int box_width = 0;
-    int box_height = 0;
-    int box_x = 0;
-    int box_y = 0;
-    std::map<int, PlainGlyph> glyphs;  // every encoded glyph, by code
-};
-
-// As little BDF as the comparison needs: FONTBOUNDINGBOX, ENCODING, BBX and the BITMAP rows.
-PlainFont plain_parse(const std::string& bdf) {
-    PlainFont font;
-    std::istringstream lines(bdf);
-    std::string line;
-    int code = -1;
-    PlainGlyph glyph;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::string keyword;
-        words >> keyword;
-        if (keyword == "FONTBOUNDINGBOX") {
-            words >> font.box_width >> font.box_height >> font.box_x >> font.box_y;
-        } else if (keyword == "ENCODING") {
-            words >> code;
-        } else if (keyword == "BBX") {
-            glyph = PlainGlyph{};
-            words >> glyph.width >> glyph.height >> glyph.x >> glyph.y;
-        } else if (keyword == "BITMAP") {
-            for (int row = 0; row < glyph.height && std::getline(lines, line); ++row) {
-                const unsigned long bits = std::stoul(line, nullptr, 16);
-                const int bit_count = int(line.size()) * 4;
-                std::string pixels;
-                for (int column = 0; column < glyph.width; ++column) {
-                    pixels += (bits >> (bit_count - 1 - column)) & 1u ? '#' : '.';
-                }
-                glyph.rows.push_back(pixels);
-            }
-            if (code >= 0) {
-                font.glyphs[code] = glyph;
-            }
-        }
-    }
-    return font;
-}
-
-PlainFont plain_font_of(const std::string& name) {
-    const std::string bdf = pcf2bdf(x11_misc_fonts + name + ".pcf.gz");
-    EXPECT_FALSE(bdf.empty()) << "pcf2bdf could not read " << name
-                              << " (make test installs pcf2bdf and xfonts-base)";
-    return plain_parse(bdf);
-}
 
 ImportResult import_x11_font(const std::string& name, const font_files::PlacementOptions& options) {
     const std::string bytes = file_contents(x11_misc_fonts + name + ".pcf.gz");
@@ -194,28 +137,26 @@ TEST(TallX11Font, IsCutToTheCellWithCropAndTheLostPixelsCounted) {
 }
 
 // Every glyph of fonts in several sizes, weights and encodings (two-byte ones among them), as
-// read, before any placement, against pcf2bdf's reading of the same file.
-TEST(X11Fonts, PcfReaderAgreesWithPcf2bdfOnEveryGlyphItKeeps) {
+// read, with the codes of the file's own encoding and before any placement, against pcf2bdf's
+// reading of the same file.
+TEST(X11Fonts, PcfReaderAgreesWithPcf2bdfOnEveryGlyph) {
     for (const char* name : {"4x6", "6x13B", "7x13O", "8x16rk", "9x15B", "10x20", "12x24", "clR6x8",
                              "micro", "cursor", "12x13ja", "k14"}) {
         const PlainFont plain = plain_font_of(name);
-        const std::string bytes = file_contents(x11_misc_fonts + name + ".pcf.gz");
-        font_files::BitmapFont font;
-        std::string kind;
+        std::string bytes;
         std::string error;
-        ASSERT_TRUE(font_files::read_font(bytes, font, kind, error)) << name << ": " << error;
-        EXPECT_EQ(kind, "gzip-compressed PCF");
+        ASSERT_TRUE(font_files::inflate_gzip(file_contents(x11_misc_fonts + name + ".pcf.gz"),
+                                             bytes, error))
+            << name << ": " << error;
+        font_files::BitmapFont font;
+        ASSERT_TRUE(font_files::read_pcf(bytes, font, error)) << name << ": " << error;
         EXPECT_EQ(font.box_width, plain.box_width) << name;
         EXPECT_EQ(font.box_height, plain.box_height) << name;
         EXPECT_EQ(font.box_x_offset, plain.box_x) << name;
         EXPECT_EQ(font.box_y_offset, plain.box_y) << name;
-        std::size_t in_range = 0;
-        for (const auto& entry : plain.glyphs) {
-            in_range += entry.first >= 32 && entry.first <= 127;
-        }
-        EXPECT_EQ(font.glyphs.size(), in_range) << name;
-        EXPECT_EQ(std::size_t(font.ignored_glyphs) + in_range, plain.glyphs.size()) << name;
+        EXPECT_EQ(font.glyphs.size(), plain.glyphs.size()) << name;
         for (const font_files::BitmapGlyph& glyph : font.glyphs) {
+            ASSERT_EQ(plain.glyphs.count(glyph.code), 1u) << name << " " << glyph.code;
             const PlainGlyph& expected = plain.glyphs.at(glyph.code);
             std::vector<std::string> rows;
             for (int row = 0; row < glyph.height; ++row) {
@@ -226,6 +167,7 @@ TEST(X11Fonts, PcfReaderAgreesWithPcf2bdfOnEveryGlyphItKeeps) {
                 rows.push_back(pixels);
             }
             const std::string where = std::string(name) + " " + font_files::glyph_label(glyph.code);
+            EXPECT_EQ(glyph.advance, expected.advance) << where;
             EXPECT_EQ(glyph.width, expected.width) << where;
             EXPECT_EQ(glyph.height, expected.height) << where;
             EXPECT_EQ(glyph.x_offset, expected.x) << where;

@@ -1,7 +1,10 @@
 #include "tools/font_files/bdf_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "tools/font_files/limits.h"
@@ -100,10 +103,10 @@ struct Box {
     int y_offset = 0;
 };
 
-bool parse_box(const std::vector<std::string_view>& words, Box& box) {
+bool parse_box(const std::vector<std::string_view>& words, Box& box, int max_side) {
     constexpr int far = 1 << 16;
-    return words.size() == 5 && parse_int(words[1], 0, max_glyph_side, box.width) &&
-           parse_int(words[2], 0, max_glyph_side, box.height) &&
+    return words.size() == 5 && parse_int(words[1], 0, max_side, box.width) &&
+           parse_int(words[2], 0, max_side, box.height) &&
            parse_int(words[3], -far, far, box.x_offset) &&
            parse_int(words[4], -far, far, box.y_offset);
 }
@@ -149,17 +152,53 @@ class Reader {
             const std::string_view keyword = words[0];
             if (keyword == "FONTBOUNDINGBOX") {
                 Box box;
-                if (!parse_box(words, box)) {
+                if (!parse_box(words, box, max_font_box_side)) {
                     return fail("FONTBOUNDINGBOX needs a width and height from 0 to " +
-                                std::to_string(max_glyph_side) + " and two offsets");
+                                std::to_string(max_font_box_side) + " and two offsets");
                 }
                 font_.box_width = box.width;
                 font_.box_height = box.height;
                 font_.box_x_offset = box.x_offset;
                 font_.box_y_offset = box.y_offset;
                 have_box = true;
+                if (!have_font_advance_) {
+                    font_advance_ = box.width;
+                }
             } else if (keyword == "COPYRIGHT") {
                 font_.copyright = quoted_value(line, keyword);
+            } else if (keyword == "KERNING_PAIR") {
+                // Our own property, which font-export writes: "LEFT RIGHT ADJUST" in code points.
+                const std::string value = quoted_value(line, keyword);
+                const std::vector<std::string_view> pair = split_words(value);
+                KerningPair kerning;
+                if (pair.size() != 3 || !parse_int(pair[0], 0, last_code_point, kerning.left) ||
+                    !parse_int(pair[1], 0, last_code_point, kerning.right) ||
+                    !parse_int(pair[2], -far_advance, far_advance, kerning.adjust)) {
+                    return fail("KERNING_PAIR needs two code points and an adjustment");
+                }
+                if (font_.kerning.size() >= std::size_t(max_glyphs) * 16) {
+                    return fail("more kerning pairs than " + std::to_string(max_glyphs * 16));
+                }
+                font_.kerning.push_back(kerning);
+            } else if (keyword == "FONT") {
+                font_name_ = quoted_value(line, keyword);
+            } else if (keyword == "CHARSET_REGISTRY") {
+                registry_ = quoted_value(line, keyword);
+            } else if (keyword == "CHARSET_ENCODING") {
+                encoding_ = quoted_value(line, keyword);
+            } else if (keyword == "FONT_ASCENT" || keyword == "FONT_DESCENT") {
+                int value = 0;
+                if (words.size() != 2 ||
+                    !parse_int(words[1], -max_font_box_side, max_font_box_side, value)) {
+                    return fail(std::string(keyword) + " needs a number of rows");
+                }
+                (keyword == "FONT_ASCENT" ? ascent_ : descent_) = value;
+            } else if (keyword == "DWIDTH") {
+                if (!parse_advance(words, font_advance_)) {
+                    return fail("DWIDTH needs an advance from " + std::to_string(-far_advance) +
+                                " to " + std::to_string(far_advance) + " and 0");
+                }
+                have_font_advance_ = true;
             } else if (keyword == "CHARS") {
                 if (words.size() != 2 || !parse_int(words[1], 0, max_glyphs, declared_glyphs)) {
                     return fail("CHARS needs a count from 0 to " + std::to_string(max_glyphs));
@@ -182,6 +221,7 @@ class Reader {
                     return fail("CHARS says " + std::to_string(declared_glyphs) +
                                 " glyphs, the font holds " + std::to_string(glyphs_read));
                 }
+                finish();
                 return true;
             }
         }
@@ -189,10 +229,50 @@ class Reader {
     }
 
   private:
+    static constexpr int far_advance = 4096;
+
+    static bool parse_advance(const std::vector<std::string_view>& words, int& advance) {
+        int vertical = 0;
+        return words.size() == 3 && parse_int(words[1], -far_advance, far_advance, advance) &&
+               parse_int(words[2], -far_advance, far_advance, vertical);
+    }
+
+    // The ascent and descent: the properties where the file has them, else the font's box;
+    // the encoding: the properties, else the last two fields of the font's XLFD name.
+    void finish() {
+        const int box_ascent = font_.box_height + font_.box_y_offset;
+        const int box_descent = -font_.box_y_offset;
+        font_.ascent = ascent_.value_or(box_ascent);
+        font_.descent = descent_.value_or(box_descent);
+        if (registry_.empty() && !font_name_.empty() && font_name_[0] == '-') {
+            std::size_t dashes = 0;
+            for (const char c : font_name_) {
+                dashes += c == '-';
+            }
+            if (dashes == 14) {
+                const std::size_t last = font_name_.rfind('-');
+                const std::size_t before = font_name_.rfind('-', last - 1);
+                registry_ = font_name_.substr(before + 1, last - before - 1);
+                encoding_ = font_name_.substr(last + 1);
+            }
+        }
+        font_.encoding = registry_.empty() ? "" : registry_ + "-" + encoding_;
+        std::stable_sort(font_.kerning.begin(), font_.kerning.end(),
+                         [](const KerningPair& a, const KerningPair& b) {
+                             return a.left != b.left ? a.left < b.left : a.right < b.right;
+                         });
+        font_.kerning.erase(std::unique(font_.kerning.begin(), font_.kerning.end(),
+                                        [](const KerningPair& a, const KerningPair& b) {
+                                            return a.left == b.left && a.right == b.right;
+                                        }),
+                            font_.kerning.end());
+    }
+
     bool read_glyph(const std::string& name) {
         int code = -1;
         bool have_encoding = false;
         bool have_box = false;
+        int advance = font_advance_;
         Box box;
         std::string_view line;
         const std::string who = "glyph \"" + name + "\"";
@@ -211,8 +291,14 @@ class Reader {
                     return fail(who + ": ENCODING needs a code");
                 }
                 have_encoding = true;
+            } else if (keyword == "DWIDTH") {
+                if (!parse_advance(words, advance)) {
+                    return fail(who + ": DWIDTH needs an advance from " +
+                                std::to_string(-far_advance) + " to " +
+                                std::to_string(far_advance) + " and 0");
+                }
             } else if (keyword == "BBX") {
-                if (!parse_box(words, box)) {
+                if (!parse_box(words, box, max_glyph_side)) {
                     return fail(who + ": BBX needs a width and height from 0 to " +
                                 std::to_string(max_glyph_side) + " and two offsets");
                 }
@@ -224,7 +310,7 @@ class Reader {
                 if (!have_box) {
                     return fail(who + " has no BBX before BITMAP");
                 }
-                return read_bitmap(code, box);
+                return read_bitmap(code, box, advance);
             } else if (keyword == "ENDCHAR" || keyword == "STARTCHAR" || keyword == "ENDFONT") {
                 return fail(who + " has no BITMAP");
             }
@@ -232,15 +318,11 @@ class Reader {
         return error_.empty() ? fail_plain("truncated: the file ends inside " + who) : false;
     }
 
-    bool read_bitmap(int code, const Box& box) {
-        const bool kept = code >= first_code && code <= last_code;
+    bool read_bitmap(int code, const Box& box, int advance) {
+        const bool kept = code >= 0 && code <= last_code_point;
         const std::string who = glyph_label(code);
-        if (kept) {
-            for (const BitmapGlyph& glyph : font_.glyphs) {
-                if (glyph.code == code) {
-                    return fail("a second glyph for " + who);
-                }
-            }
+        if (kept && !codes_.insert(code).second) {
+            return fail("a second glyph for " + who);
         }
         BitmapGlyph glyph;
         glyph.code = code;
@@ -248,6 +330,7 @@ class Reader {
         glyph.height = box.height;
         glyph.x_offset = box.x_offset;
         glyph.y_offset = box.y_offset;
+        glyph.advance = advance;
         glyph.pixels.assign(std::size_t(box.width) * std::size_t(box.height), false);
         const std::size_t digits = std::size_t((box.width + 7) / 8) * 2;
         std::string_view line;
@@ -302,6 +385,15 @@ class Reader {
     Lines lines_;
     BitmapFont& font_;
     std::string& error_;
+    std::unordered_set<int> codes_;
+    // DWIDTH before the first glyph gives every glyph its advance; by default the font's box.
+    int font_advance_ = 0;
+    bool have_font_advance_ = false;
+    std::optional<int> ascent_;
+    std::optional<int> descent_;
+    std::string font_name_;
+    std::string registry_;
+    std::string encoding_;
 };
 
 }  // namespace
@@ -309,8 +401,10 @@ class Reader {
 bool read_bdf(std::string_view bytes, BitmapFont& font, std::string& error) {
     font = BitmapFont{};
     error.clear();
-    if (bytes.size() > max_file_bytes) {
-        error = "larger than the BDF limit of " + std::to_string(max_file_bytes) + " bytes";
+    // The bytes may have been inflated: the limit is the one for inflated files, which is at
+    // least that for a file read as it is.
+    if (bytes.size() > max_inflated_bytes) {
+        error = "larger than the BDF limit of " + std::to_string(max_inflated_bytes) + " bytes";
         return false;
     }
     // A refused file leaves no glyphs behind, however far the reader got.

@@ -9,10 +9,12 @@
 
 namespace font_files {
 
-// Reads FONTBOUNDINGBOX, the COPYRIGHT property and every glyph's ENCODING, BBX and BITMAP;
-// other keywords are skipped. Every glyph is checked, but only those for codes 32 to 127 are
-// kept. Returns false with a one-line reason ("line N: ...") for anything that is not a
-// complete, well-formed BDF font within the limits of limits.h.
+// Reads FONTBOUNDINGBOX, DWIDTH, the properties COPYRIGHT, FONT_ASCENT, FONT_DESCENT,
+// CHARSET_REGISTRY and CHARSET_ENCODING, and every glyph's ENCODING, DWIDTH, BBX and BITMAP;
+// other keywords are skipped. Every glyph is checked and kept with its code in the file's
+// encoding (read_font maps it to Unicode); glyphs without a code are counted. Returns false
+// with a one-line reason ("line N: ...") for anything that is not a complete, well-formed BDF
+// font within the limits of limits.h.
 bool read_bdf(std::string_view bytes, BitmapFont& font, std::string& error);
 
 }  // namespace font_files

@@ -1,6 +1,7 @@
-// A bitmap font as a reader finds it, before it is placed in the renderer's 6 x 8 cell: every
-// glyph with a box of its own and that box's offset from the glyph origin, in the coordinates
-// of BDF (x to the right, y up, the baseline between y = -1 and y = 0).
+// A bitmap font as a reader finds it, before it is placed in the renderer's 6 x 8 cell or
+// written as a Font: every glyph with a box of its own and that box's offset from the glyph
+// origin, in the coordinates of BDF (x to the right, y up, the baseline between y = -1 and
+// y = 0), and its code as a Unicode code point.
 #ifndef TOOLS_FONT_FILES_BITMAP_FONT_H
 #define TOOLS_FONT_FILES_BITMAP_FONT_H
 
@@ -10,12 +11,14 @@
 
 namespace font_files {
 
-// The characters a FontTable holds; readers keep only glyphs for these codes.
+// The characters a FontTable (the 6 x 8 cell format) holds.
 constexpr int first_code = 32;
 constexpr int last_code = 127;
+// The largest Unicode code point.
+constexpr int last_code_point = 0x10ffff;
 
 struct BitmapGlyph {
-    int code = 0;
+    int code = 0;  // a Unicode code point
     int width = 0;
     int height = 0;
     int x_offset = 0;          // of the box's left column from the origin
@@ -40,9 +43,10 @@ struct BitmapFont {
     int box_height = 0;
     int box_x_offset = 0;
     int box_y_offset = 0;
-    std::vector<BitmapGlyph> glyphs;  // codes 32 to 127 only, at most one each, in file order
-    int ignored_glyphs = 0;           // glyphs with other codes, or none, left out
+    std::vector<BitmapGlyph> glyphs;  // at most one for each code point, in file order
+    int ignored_glyphs = 0;           // glyphs without a code point, left out
     std::string copyright;            // the source's COPYRIGHT property, if it has one
+    std::string encoding;             // CHARSET_REGISTRY-CHARSET_ENCODING as the file names it
     int ascent = 0;                   // rows above the baseline (FONT_ASCENT), the baseline row out
     int descent = 0;                  // rows below the baseline (FONT_DESCENT)
     std::vector<KerningPair> kerning;  // sorted by (left, right), at most one each

@@ -8,9 +8,11 @@
 #include <memory>
 
 #include "tools/font_files/bdf_reader.h"
+#include "tools/font_files/font_sheet_png.h"
 #include "tools/font_files/limits.h"
 #include "tools/font_files/pcf_reader.h"
 #include "tools/font_files/png_sheet.h"
+#include "tools/font_files/unicode_mapping.h"
 
 namespace font_files {
 
@@ -62,9 +64,10 @@ bool inflate_gzip(std::string_view bytes, std::string& inflated, std::string& er
     }
 }
 
-bool read_font(std::string_view bytes, BitmapFont& font, std::string& kind, std::string& error) {
-    font = BitmapFont{};
-    kind.clear();
+namespace {
+
+bool read_bitmap_font(std::string_view bytes, BitmapFont& font, std::string& kind,
+                      std::string& error) {
     if (bytes.size() > max_file_bytes) {
         error = "larger than the limit of " + std::to_string(max_file_bytes) + " bytes";
         return false;
@@ -80,18 +83,52 @@ bool read_font(std::string_view bytes, BitmapFont& font, std::string& kind, std:
     }
     if (starts_with(bytes, "STARTFONT")) {
         kind = compressed + "BDF";
-        return read_bdf(bytes, font, error);
+        return read_bdf(bytes, font, error) && map_to_unicode(font, error);
     }
     if (starts_with(bytes, std::string_view("\1fcp", 4))) {
         kind = compressed + "PCF";
-        return read_pcf(bytes, font, error);
+        return read_pcf(bytes, font, error) && map_to_unicode(font, error);
+    }
+    if (starts_with(bytes, "\x89PNG") && is_font_sheet_png(bytes)) {
+        kind = compressed + "PNG font sheet";
+        return read_font_sheet_png(bytes, font, error);
     }
     if (starts_with(bytes, "\x89PNG")) {
         kind = compressed + "PNG sheet";
         return read_png_sheet(bytes, font, error);
     }
-    error = "not a font: neither BDF, PCF nor a PNG sheet, compressed or not";
+    error = "not a font: neither BDF, PCF, a PNG sheet, TrueType nor OpenType";
     return false;
+}
+
+}  // namespace
+
+bool read_font(std::string_view bytes, const ReadOptions& options, BitmapFont& font,
+               std::string& kind, std::string& error) {
+    font = BitmapFont{};
+    kind.clear();
+    error.clear();
+    if (is_outline_font(bytes)) {
+        kind = starts_with(bytes, "OTTO") ? "OpenType" : "TrueType";
+        OutlineOptions outline;
+        outline.pixel_size = options.pixel_size;
+        outline.codes = options.codes;
+        outline.kerning = options.kerning;
+        return read_outline_font(bytes, outline, font, error);
+    }
+    if (options.pixel_size != 0) {
+        error = "--size is for TrueType and OpenType fonts; a bitmap font has its own size";
+        return false;
+    }
+    if (!read_bitmap_font(bytes, font, kind, error)) {
+        font = BitmapFont{};
+        return false;
+    }
+    return true;
+}
+
+bool read_font(std::string_view bytes, BitmapFont& font, std::string& kind, std::string& error) {
+    return read_font(bytes, ReadOptions{}, font, kind, error);
 }
 
 bool read_whole_file(const std::string& path, std::string& bytes, std::string& error) {
@@ -106,8 +143,8 @@ bool read_whole_file(const std::string& path, std::string& bytes, std::string& e
     std::size_t count = 0;
     while ((count = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
         bytes.append(chunk, count);
-        if (bytes.size() > max_file_bytes) {
-            error = "larger than the limit of " + std::to_string(max_file_bytes) + " bytes";
+        if (bytes.size() > max_outline_file_bytes) {
+            error = "larger than the limit of " + std::to_string(max_outline_file_bytes) + " bytes";
             return false;
         }
     }

@@ -89,7 +89,11 @@ bool place_glyphs(const BitmapFont& font, const PlacementOptions& options, FontT
 
     std::vector<const BitmapGlyph*> by_code(last_code - first_code + 1, nullptr);
     for (const BitmapGlyph& glyph : font.glyphs) {
-        by_code[std::size_t(glyph.code - first_code)] = &glyph;
+        if (glyph.code < first_code || glyph.code > last_code) {
+            ++report.ignored_glyphs;
+        } else {
+            by_code[std::size_t(glyph.code - first_code)] = &glyph;
+        }
     }
     const BitmapGlyph* first_misfit = nullptr;
     int misfits = 0;
@@ -132,6 +136,14 @@ bool place_glyphs(const BitmapFont& font, const PlacementOptions& options, FontT
         }
     }
     return true;
+}
+
+bool fits_cell(const BitmapFont& font, const PlacementOptions& options) {
+    const int baseline = options.baseline_row.value_or(default_baseline_row(font));
+    const int left = options.left_column.value_or(0);
+    return std::all_of(font.glyphs.begin(), font.glyphs.end(), [&](const BitmapGlyph& glyph) {
+        return fits(glyph, place(glyph, font, baseline, left));
+    });
 }
 
 std::vector<std::string> placement_warnings(const PlacementReport& report) {

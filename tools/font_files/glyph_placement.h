@@ -41,6 +41,10 @@ struct PlacementReport {
 bool place_glyphs(const BitmapFont& font, const PlacementOptions& options, FontTable& table,
                   PlacementReport& report, std::string& error);
 
+// Whether every glyph of the font, whatever its code, lies inside the cell where place_glyphs
+// would put it.
+bool fits_cell(const BitmapFont& font, const PlacementOptions& options);
+
 // The warnings a placement leaves, one line each: the missing characters, the ignored glyphs
 // and what was cropped. Empty when there is nothing to say.
 std::vector<std::string> placement_warnings(const PlacementReport& report);

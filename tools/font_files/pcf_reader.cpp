@@ -27,6 +27,7 @@ struct Metrics {
     int right = 0;
     int ascent = 0;
     int descent = 0;
+    int advance = 0;  // the character width: the pen's movement
     int width() const { return right - left; }
     int height() const { return ascent + descent; }
 };
@@ -88,7 +89,7 @@ class Reader {
             return false;
         }
         std::vector<Metrics> metrics;
-        return read_copyright(properties) && read_metrics(metrics_bytes, metrics) &&
+        return read_metrics(metrics_bytes, metrics) && read_properties(properties) &&
                read_glyphs(metrics, bitmaps, encodings);
     }
 
@@ -125,7 +126,11 @@ class Reader {
                                  " table");
     }
 
-    bool read_copyright(const Table& table) {
+    // The properties font-import uses: COPYRIGHT, the character set, the ascent and descent.
+    // Linear in the table's size however its entries name their strings: a string is known to
+    // end within the table when it starts before the table's last NUL, and only the few
+    // properties wanted are compared, by their first bytes, and copied once each.
+    bool read_properties(const Table& table) {
         if (table.size() == 0) {
             return true;
         }
@@ -143,28 +148,59 @@ class Reader {
         }
         const std::size_t strings_at = strings_size_at + 4;
         const std::string_view strings = table.bytes().substr(strings_at);
-        auto string_at = [&](std::int32_t offset, std::string& value) {
-            if (offset < 0 || std::size_t(offset) >= strings.size()) {
-                return false;
-            }
-            const std::size_t end = strings.find('\0', std::size_t(offset));
-            if (end == std::string_view::npos) {
-                return false;
-            }
-            value = std::string(strings.substr(std::size_t(offset), end - std::size_t(offset)));
-            return true;
+        const std::size_t last_nul = strings.rfind('\0');
+        auto terminated = [&](std::int32_t offset) {
+            return offset >= 0 && last_nul != std::string_view::npos &&
+                   std::size_t(offset) <= last_nul;
         };
+        auto named = [&](std::int32_t offset, std::string_view name) {
+            return strings.substr(std::size_t(offset), name.size() + 1) == std::string(name) + '\0';
+        };
+        static constexpr std::string_view wanted[] = {
+            "COPYRIGHT", "CHARSET_REGISTRY", "CHARSET_ENCODING", "FONT_ASCENT", "FONT_DESCENT"};
+        constexpr std::size_t wanted_count = sizeof wanted / sizeof wanted[0];
+        std::size_t entries[wanted_count];
+        bool found[wanted_count] = {};
         for (std::int32_t i = 0; i < count; ++i) {
             const std::size_t entry = 8 + std::size_t(i) * 9;
-            std::string name;
-            if (!string_at(table.i32(entry), name)) {
+            const std::int32_t name = table.i32(entry);
+            if (!terminated(name)) {
                 return fail("PCF: a property name outside the strings of its table");
             }
-            if (name == "COPYRIGHT" && table.byte(entry + 4) != 0 &&
-                !string_at(table.i32(entry + 5), font_.copyright)) {
-                return fail("PCF: the COPYRIGHT value lies outside the strings of its table");
+            const bool is_string = table.byte(entry + 4) != 0;
+            for (std::size_t w = 0; w < wanted_count; ++w) {
+                if (!named(name, wanted[w])) {
+                    continue;
+                }
+                const bool wants_string = w < 3;
+                if (is_string == wants_string && (!is_string || terminated(table.i32(entry + 5)))) {
+                    entries[w] = entry;
+                    found[w] = true;
+                } else if (is_string) {
+                    return fail("PCF: the " + std::string(wanted[w]) +
+                                " value lies outside the strings of its table");
+                }
             }
         }
+        auto text = [&](std::size_t w) {
+            if (!found[w]) {
+                return std::string();
+            }
+            const std::size_t offset = std::size_t(table.i32(entries[w] + 5));
+            return std::string(strings.substr(offset, strings.find('\0', offset) - offset));
+        };
+        constexpr std::int32_t far = 1 << 12;
+        auto rows = [&](std::size_t w, int otherwise) {
+            if (!found[w]) {
+                return otherwise;
+            }
+            return int(std::clamp(table.i32(entries[w] + 5), -far, far));
+        };
+        font_.copyright = text(0);
+        const std::string registry = text(1);
+        font_.encoding = registry.empty() ? "" : registry + "-" + text(2);
+        font_.ascent = rows(3, font_.box_height + font_.box_y_offset);
+        font_.descent = rows(4, -font_.box_y_offset);
         return true;
     }
 
@@ -191,11 +227,13 @@ class Reader {
             if (compressed) {
                 m.left = table.byte(at) - 0x80;
                 m.right = table.byte(at + 1) - 0x80;
+                m.advance = table.byte(at + 2) - 0x80;
                 m.ascent = table.byte(at + 3) - 0x80;
                 m.descent = table.byte(at + 4) - 0x80;
             } else {
                 m.left = table.i16(at);
                 m.right = table.i16(at + 2);
+                m.advance = table.i16(at + 4);
                 m.ascent = table.i16(at + 6);
                 m.descent = table.i16(at + 8);
             }
@@ -257,6 +295,7 @@ class Reader {
         }
         const int columns = last_column - first_column + 1;
         const std::size_t indices_at = 14;
+        long long pixels = 0;
         if (!encodings.has(indices_at, std::size_t(columns) * (last_row - first_row + 1) * 2)) {
             return fail("truncated PCF: the encodings table ends early");
         }
@@ -273,9 +312,10 @@ class Reader {
                                 " of " + std::to_string(metrics.size()));
                 }
                 const int code = row * 256 + column;
-                if (code < first_code || code > last_code) {
-                    ++font_.ignored_glyphs;
-                    continue;
+                pixels += (long long)metrics[index].width() * metrics[index].height();
+                if (pixels > max_font_pixels) {
+                    return fail("PCF: glyphs of more than " + std::to_string(max_font_pixels) +
+                                " pixels in all");
                 }
                 BitmapGlyph glyph;
                 if (!read_bitmap(code, metrics[index], bitmaps, data_at, data_size,
@@ -307,6 +347,7 @@ class Reader {
         glyph.height = metrics.height();
         glyph.x_offset = metrics.left;
         glyph.y_offset = -metrics.descent;
+        glyph.advance = metrics.advance;
         glyph.pixels.assign(std::size_t(glyph.width) * std::size_t(glyph.height), false);
         for (int row = 0; row < glyph.height; ++row) {
             for (int column = 0; column < glyph.width; ++column) {

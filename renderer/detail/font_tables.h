@@ -1,0 +1,88 @@
+// Reading a Font's tables: bit fields of its records and rows, glyph lookup by code point, and
+// the walk over a UTF-8 text that draw_text and text_width share.
+#ifndef RENDERER_DETAIL_FONT_TABLES_H
+#define RENDERER_DETAIL_FONT_TABLES_H
+
+#include <cstdint>
+
+#include "renderer/font.h"
+
+namespace renderer_detail {
+
+// count (0 to 25) bits from bit `bit` of data on, most significant first. Reads the four bytes
+// from bit / 8 on, which the encoder leaves room for at the end of every table.
+inline std::uint32_t read_bits(const std::uint8_t* data, std::uint32_t bit, unsigned count) {
+    const std::uint8_t* const at = data + bit / 8;
+    const std::uint32_t word = std::uint32_t{at[0]} << 24 | std::uint32_t{at[1]} << 16 |
+                               std::uint32_t{at[2]} << 8 | std::uint32_t{at[3]};
+    return count == 0 ? 0 : (word << (bit % 8)) >> (32 - count);
+}
+
+// A field of up to 32 bits.
+inline std::uint32_t read_field(const std::uint8_t* data, std::uint32_t bit, unsigned count) {
+    if (count <= 24) {
+        return read_bits(data, bit, count);
+    }
+    return read_bits(data, bit, count - 16) << 16 | read_bits(data, bit + count - 16, 16);
+}
+
+struct GlyphRecord {
+    std::uint32_t offset;
+    int width;
+    int height;
+    int left;
+    int top;
+};
+
+inline GlyphRecord glyph_record(const Font& font, std::uint32_t glyph) {
+    const FontRecordFields fields = font.fields;
+    std::uint32_t bit = glyph * std::uint32_t{font.record_bits};
+    GlyphRecord record;
+    record.offset = read_field(font.records, bit, fields.offset);
+    bit += fields.offset;
+    record.width = static_cast<int>(read_bits(font.records, bit, fields.width));
+    bit += fields.width;
+    record.height = static_cast<int>(read_bits(font.records, bit, fields.height));
+    bit += fields.height;
+    record.left = font.left_min + static_cast<int>(read_bits(font.records, bit, fields.left));
+    bit += fields.left;
+    record.top = font.top_min + static_cast<int>(read_bits(font.records, bit, fields.top));
+    return record;
+}
+
+// The glyph of a code point, or the fallback glyph.
+inline std::uint32_t range_glyph(const Font& font, std::uint32_t code_point) {
+    // The last range that starts at or before the code point.
+    const FontRange* range = font.ranges;
+    std::uint32_t count = font.range_count;
+    while (count > 1) {
+        const std::uint32_t half = count / 2;
+        if (range[half].first <= code_point) {
+            range += half;
+            count -= half;
+        } else {
+            count = half;
+        }
+    }
+    // Below the first range the difference wraps around to a large number.
+    const std::uint32_t step = code_point - range->first;
+    return count == 1 && step < range->count ? range->glyph + step : font.fallback_glyph;
+}
+
+inline int glyph_advance(const Font& font, std::uint32_t glyph) {
+    return font.advances[glyph];
+}
+
+// No glyph before the first of a text: no kerning applies to it.
+constexpr std::uint32_t no_glyph = 0xFFFFFFFFu;
+
+inline int pair_kerning(const Font& font, std::uint32_t previous, std::uint32_t glyph) {
+    if (font.kerning_count == 0 || previous == no_glyph) {
+        return 0;
+    }
+    return font_kerning(font, previous, glyph);
+}
+
+}  // namespace renderer_detail
+
+#endif  // RENDERER_DETAIL_FONT_TABLES_H

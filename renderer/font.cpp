@@ -1,0 +1,175 @@
+// Glyph lookup, UTF-8 decoding, measuring and the lines of text boxes.
+#include "renderer/font.h"
+
+#include "renderer/detail/font_tables.h"
+#include "renderer/detail/saturate.h"
+
+using renderer_detail::glyph_advance;
+using renderer_detail::no_glyph;
+using renderer_detail::pair_kerning;
+
+namespace {
+
+bool is_continuation(unsigned byte) {
+    return (byte & 0xC0u) == 0x80u;
+}
+
+}  // namespace
+
+std::uint32_t decode_utf8(const char*& text, const char* end) {
+    const auto byte_at = [&](int i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned lead = byte_at(0);
+    if (lead < 0x80u) {
+        ++text;
+        return lead;
+    }
+    // The sequence's length and the least value it may carry (shorter forms are overlong).
+    int length = 0;
+    std::uint32_t code = 0;
+    std::uint32_t least = 0;
+    if (lead >= 0xC2u && lead <= 0xDFu) {
+        length = 2;
+        code = lead & 0x1Fu;
+        least = 0x80;
+    } else if (lead >= 0xE0u && lead <= 0xEFu) {
+        length = 3;
+        code = lead & 0x0Fu;
+        least = 0x800;
+    } else if (lead >= 0xF0u && lead <= 0xF4u) {
+        length = 4;
+        code = lead & 0x07u;
+        least = 0x10000;
+    } else {
+        ++text;
+        return invalid_code_point;
+    }
+    // A continuation byte is never the NUL, so the test stops at the end of the string too.
+    for (int i = 1; i < length; ++i) {
+        if (text + i == end || !is_continuation(byte_at(i))) {
+            ++text;
+            return invalid_code_point;
+        }
+        code = code << 6 | (byte_at(i) & 0x3Fu);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        ++text;
+        return invalid_code_point;
+    }
+    text += length;
+    return code;
+}
+
+std::uint32_t font_glyph_index(const Font& font, std::uint32_t code_point) {
+    return renderer_detail::range_glyph(font, code_point);
+}
+
+GlyphBox font_glyph_box(const Font& font, std::uint32_t glyph) {
+    const renderer_detail::GlyphRecord record = renderer_detail::glyph_record(font, glyph);
+    return GlyphBox{record.left, record.top, record.width, record.height,
+                    glyph_advance(font, glyph)};
+}
+
+int font_kerning(const Font& font, std::uint32_t left, std::uint32_t right) {
+    const FontKerningPair* pair = font.kerning;
+    std::uint32_t count = font.kerning_count;
+    const std::uint32_t key = left << 16 | right;
+    while (count > 0) {
+        const std::uint32_t half = count / 2;
+        const std::uint32_t probe = std::uint32_t{pair[half].left} << 16 | pair[half].right;
+        if (probe == key) {
+            return pair[half].adjust;
+        }
+        if (probe < key) {
+            pair += half + 1;
+            count -= half + 1;
+        } else {
+            count = half;
+        }
+    }
+    return 0;
+}
+
+namespace {
+
+// Text is mostly ASCII: its bytes skip the decoder's call, and whether the font has kerning
+// is decided once for the whole text.
+std::int64_t measure(const Font& font, const char* text, const char* end) {
+    std::int64_t width = 0;
+    const bool kerned = font.kerning_count != 0;
+    std::uint32_t previous = no_glyph;
+    while (text != end && *text != '\0') {
+        const unsigned byte = static_cast<unsigned char>(*text);
+        std::uint32_t code = byte;
+        if (byte < 0x80u) {
+            ++text;
+        } else {
+            code = decode_utf8(text, end);
+        }
+        const std::uint32_t glyph = renderer_detail::range_glyph(font, code);
+        width += font.advances[glyph];
+        if (kerned) {
+            width += pair_kerning(font, previous, glyph);
+            previous = glyph;
+        }
+    }
+    return width;
+}
+
+}  // namespace
+
+int text_width(const Font& font, const char* utf8) {
+    return renderer_detail::saturate(measure(font, utf8, nullptr));
+}
+
+int text_width(const Font& font, const char* utf8, std::size_t length) {
+    return renderer_detail::saturate(measure(font, utf8, utf8 + length));
+}
+
+TextLine text_box_line(const Font& font, const char* utf8, int width) {
+    const char* text = utf8;
+    std::int64_t line_width = 0;
+    std::uint32_t previous = no_glyph;
+    // The last place the line may be cut: the first of a run of spaces after some text.
+    const char* cut = nullptr;
+    std::int64_t width_at_cut = 0;
+    while (*text != '\0' && *text != '\n') {
+        const char* const here = text;
+        const std::uint32_t code = decode_utf8(text);
+        const std::uint32_t glyph = font_glyph_index(font, code);
+        const std::int64_t grown =
+            line_width + glyph_advance(font, glyph) + pair_kerning(font, previous, glyph);
+        if (code == ' ') {
+            if (here != utf8 && here[-1] != ' ') {
+                cut = here;
+                width_at_cut = line_width;
+            }
+        } else if (grown > width && here != utf8) {
+            if (cut != nullptr) {
+                const char* next = cut;
+                while (*next == ' ') {
+                    ++next;
+                }
+                return TextLine{utf8, cut, next, renderer_detail::saturate(width_at_cut)};
+            }
+            return TextLine{utf8, here, here, renderer_detail::saturate(line_width)};
+        }
+        line_width = grown;
+        previous = glyph;
+    }
+    return TextLine{utf8, text, *text == '\n' ? text + 1 : text,
+                    renderer_detail::saturate(line_width)};
+}
+
+TextBoxFit fit_text_box(const Font& font, const char* utf8, int width, int height) {
+    TextBoxFit fit{0, 0, *utf8 == '\0'};
+    const char* text = utf8;
+    std::int64_t bottom = std::int64_t{font.ascent} + font.descent;
+    while (*text != '\0' && bottom <= height) {
+        text = text_box_line(font, text, width).next;
+        ++fit.lines;
+        bottom += font.line_height;
+    }
+    fit.bytes = static_cast<std::size_t>(text - utf8);
+    fit.complete = *text == '\0';
+    return fit;
+}

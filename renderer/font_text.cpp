@@ -1,0 +1,243 @@
+// Text in Fonts: each glyph is tested once against the visible window by its box, and each of
+// its rows reaches the buffer as words of pixels through the spans' fill_row_bits.
+#include <cstdint>
+
+#include "renderer/detail/font_tables.h"
+#include "renderer/detail/saturate.h"
+#include "renderer/detail/spans.h"
+#include "renderer/low_level_renderer.h"
+
+using renderer_detail::glyph_advance;
+using renderer_detail::no_glyph;
+using renderer_detail::pair_kerning;
+using renderer_detail::Surface;
+
+namespace {
+
+// Lit runs, gathered into words of 32 columns that are written once a run moves past them.
+class RunWriter {
+  public:
+    RunWriter(const Surface& window, int left, int y, int width, bool on)
+        : window_(window), left_(left), width_(width), on_(on), y_(y) {}
+
+    void skip(std::uint32_t count) {
+        column_ += static_cast<int>(count);
+        if (column_ >= width_) {
+            y_ += column_ / width_;
+            column_ %= width_;
+        }
+    }
+
+    void light(std::uint32_t count) {
+        while (count > 0) {
+            const int block = column_ & ~31;
+            if (block != word_block_ || y_ != word_y_) {
+                flush();
+                word_block_ = block;
+                word_y_ = y_;
+            }
+            const int block_end = block + 32 < width_ ? block + 32 : width_;
+            const int room = block_end - column_;
+            const int taken = static_cast<int>(count) < room ? static_cast<int>(count) : room;
+            word_ |= (~std::uint32_t{0} << (32 - taken)) >> (column_ - block);
+            column_ += taken;
+            count -= static_cast<std::uint32_t>(taken);
+            if (column_ == width_) {
+                column_ = 0;
+                ++y_;
+            }
+        }
+    }
+
+    bool below_window() const { return y_ > window_.bottom; }
+
+    void flush() {
+        if (word_ != 0) {
+            const int remaining = width_ - word_block_;
+            renderer_detail::fill_row_bits(window_, left_ + word_block_, word_y_, word_,
+                                           static_cast<unsigned>(remaining < 32 ? remaining : 32),
+                                           on_);
+            word_ = 0;
+        }
+    }
+
+  private:
+    const Surface& window_;
+    int left_;
+    int width_;
+    bool on_;
+    int y_;
+    int column_ = 0;
+    std::uint32_t word_ = 0;
+    int word_block_ = 0;
+    int word_y_ = 0;
+};
+
+}  // namespace
+
+void renderer_detail::paint_runs(const Surface& window, const Font& font,
+                                 const renderer_detail::GlyphRecord& glyph, int left, int top,
+                                 bool on) {
+    const std::uint32_t total =
+        static_cast<std::uint32_t>(glyph.width) * static_cast<std::uint32_t>(glyph.height);
+    const unsigned dark_bits = font.dark_bits;
+    const unsigned lit_bits = font.lit_bits;
+    std::uint32_t bit = glyph.offset;
+    std::uint32_t position = 0;
+    RunWriter writer(window, left, top, glyph.width, on);
+    for (;;) {
+        const std::uint32_t dark = renderer_detail::read_bits(font.bitmaps, bit, dark_bits);
+        bit += dark_bits;
+        position += dark;
+        if (position >= total) {
+            break;
+        }
+        writer.skip(dark);
+        if (writer.below_window()) {
+            break;
+        }
+        const std::uint32_t lit = renderer_detail::read_bits(font.bitmaps, bit, lit_bits);
+        bit += lit_bits;
+        position += lit;
+        writer.light(lit);
+        if (position >= total) {
+            break;
+        }
+    }
+    writer.flush();
+}
+
+namespace {
+
+// The pen and the baseline are within a quarter of the int range of 0 here (draw_text_until
+// sees to that), so the glyph's box, at most 32768 + 255 pixels from them, is in ints.
+void draw_glyph(const Surface& window, const Font& font, std::uint32_t glyph, int pen, int baseline,
+                bool on) {
+    const renderer_detail::GlyphRecord record = renderer_detail::glyph_record(font, glyph);
+    const int left = pen + record.left;
+    const int top = baseline + record.top;
+    if (record.width != 0 && left <= window.right && left + record.width > window.left &&
+        top <= window.bottom && top + record.height > window.top) {
+        font.painter(window, font, record, left, top, on);
+    }
+}
+
+}  // namespace
+
+void renderer_detail::paint_rows(const Surface& window, const Font& font,
+                                 const renderer_detail::GlyphRecord& record, int left, int top,
+                                 bool on) {
+    // A glyph wholly inside the window, as nearly every one is, has its rows written with no
+    // cutting, one buffer row apart.
+    const bool inside = left >= window.left && left + record.width - 1 <= window.right &&
+                        top >= window.top && top + record.height - 1 <= window.bottom;
+    const int last_row =
+        top + record.height - 1 > window.bottom ? window.bottom - top : record.height - 1;
+    const unsigned width = static_cast<unsigned>(record.width);
+    const bool repeats = font.encoding == GlyphEncoding::repeated_rows;
+    const std::uint8_t* const bitmaps = font.bitmaps;
+    std::uint32_t bit = record.offset;
+    std::size_t target = inside ? renderer_detail::bit_of(window, left, top) : 0;
+    if (width <= 24) {
+        // A row is one read, its repeat mark included, and a repeated row is the word kept
+        // from the row above.
+        std::uint32_t bits = 0;
+        for (int row = 0; row <= last_row;
+             ++row, target += static_cast<std::size_t>(window.width)) {
+            if (!repeats || row == 0) {
+                bits = renderer_detail::read_bits(bitmaps, bit, width) << (32 - width);
+                bit += width;
+            } else {
+                const std::uint32_t marked = renderer_detail::read_bits(bitmaps, bit, width + 1);
+                ++bit;
+                if ((marked >> width) == 0) {
+                    bits = marked << (32 - width);
+                    bit += width;
+                }
+            }
+            if (bits == 0 || top + row < window.top) {
+                continue;
+            }
+            if (inside) {
+                renderer_detail::put_row_bits(window.bytes, target, bits, width, on);
+            } else {
+                renderer_detail::fill_row_bits(window, left, top + row, bits, width, on);
+            }
+        }
+        return;
+    }
+    std::uint32_t row_start = bit;  // where the pixels of the row being drawn begin
+    for (int row = 0; row <= last_row; ++row, target += static_cast<std::size_t>(window.width)) {
+        if (!repeats || row == 0 || renderer_detail::read_bits(bitmaps, bit++, 1) == 0) {
+            row_start = bit;
+            bit += width;
+        }
+        if (top + row < window.top) {
+            continue;
+        }
+        for (unsigned column = 0; column < width; column += 24) {
+            const unsigned count = width - column < 24 ? width - column : 24;
+            const std::uint32_t bits =
+                renderer_detail::read_bits(bitmaps, row_start + column, count) << (32 - count);
+            if (bits == 0) {
+                continue;
+            }
+            if (inside) {
+                renderer_detail::put_row_bits(window.bytes, target + column, bits, count, on);
+            } else {
+                renderer_detail::fill_row_bits(window, left + static_cast<int>(column), top + row,
+                                               bits, count, on);
+            }
+        }
+    }
+}
+
+int LowLevelRenderer::draw_text_until(int x, int y, const char* utf8, const char* end,
+                                      const Font& font, bool on) {
+    // Pens and baselines this far away put no glyph in any buffer.
+    constexpr int far = 1 << 29;
+    const Surface window = surface();
+    const bool visible = !window.empty() && y > -far && y < far;
+    std::int64_t pen = x;
+    std::uint32_t previous = no_glyph;
+    while (utf8 != end && *utf8 != '\0') {
+        const std::uint32_t glyph = font_glyph_index(font, decode_utf8(utf8, end));
+        pen += pair_kerning(font, previous, glyph);
+        if (visible && pen > -far && pen < far) {
+            draw_glyph(window, font, glyph, static_cast<int>(pen), y, on);
+        }
+        pen += glyph_advance(font, glyph);
+        previous = glyph;
+    }
+    return renderer_detail::saturate(pen);
+}
+
+int LowLevelRenderer::draw_text(int x, int y, const char* utf8, const Font& font, bool on) {
+    return draw_text_until(x, y, utf8, nullptr, font, on);
+}
+
+int LowLevelRenderer::draw_text(int x, int y, const char* utf8, std::size_t length,
+                                const Font& font, bool on) {
+    return draw_text_until(x, y, utf8, utf8 + length, font, on);
+}
+
+TextBoxFit LowLevelRenderer::draw_text_box(int x, int y, int width, int height, const char* utf8,
+                                           const Font& font, TextAlign align, bool on) {
+    const TextBoxFit fit = fit_text_box(font, utf8, width, height);
+    const char* text = utf8;
+    std::int64_t baseline = std::int64_t{y} + font.ascent - 1;
+    for (int i = 0; i < fit.lines; ++i) {
+        const TextLine line = text_box_line(font, text, width);
+        std::int64_t line_x = x;
+        if (align == TextAlign::centre) {
+            line_x += (std::int64_t{width} - line.width) / 2;
+        } else if (align == TextAlign::right) {
+            line_x += std::int64_t{width} - line.width;
+        }
+        draw_text_until(renderer_detail::saturate(line_x), renderer_detail::saturate(baseline),
+                        line.begin, line.end, font, on);
+        text = line.next;
+        baseline += font.line_height;
+    }
+    return fit;
+}
