@@ -11,6 +11,7 @@ CMAKE_CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo
 .PHONY: deps-test deps-firmware package-test subproject-test run-test headless-test firmware-test
 .PHONY: firmware-size
 .PHONY: firmware-bench device-test device-check font-sheet font-comparison dither-sheet demo-gif
+.PHONY: example-pictures
 .PHONY: bench idle-cpu fuzz fuzz-smoke deps-web web web-test web-screenshot
 
 all: build
@@ -58,16 +59,20 @@ WEB_BUILD_DIR ?= build/web-build
 # emscripten 3.1.6's optimiser loads acorn, which Debian installs where this node does not look.
 WEB_ENV = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 
-web: deps-web
+# The examples draw in the fonts that come with the renderer, imported by the desktop build.
+web: deps-web deps-build
+	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=ON >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target lowlevelrenderer_bundled_fonts
 	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
-		-DBROWSER_APP_OUTPUT_DIRECTORY=$(abspath $(BUILD_DIR))/web >/dev/null
+		-DBROWSER_APP_OUTPUT_DIRECTORY=$(abspath $(BUILD_DIR))/web \
+		-DBUNDLED_FONTS_DIR=$(abspath $(BUILD_DIR))/tools/bundled_fonts/generated >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
 
 # The browser apps in headless Chromium against the desktop's pictures (tests/web).
 web-test: web deps-build
 	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=ON >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target display-emulator \
-		weather_station_for_tests
+		weather_station_for_tests shelf_label_for_tests
 	@$(WEB_ENV) BUILD_DIR=$(BUILD_DIR) JOBS=$(JOBS) scripts/web-test.sh
 
 # The screenshot of the page shown in README.md, taken by headless Chromium.
@@ -128,6 +133,19 @@ firmware-size: deps-firmware
 # Cortex-M4 (QEMU with -icount), hard and soft float, -O2 and -Os; prints a table.
 firmware-bench: deps-firmware deps-build
 	@JOBS=$(JOBS) scripts/firmware-bench.sh
+
+# The pictures of the examples in docs/text.md and README.md: the shelf label and the weather
+# station after their golden commands, run headless with the e-paper look.
+example-pictures: deps-build
+	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=ON >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target shelf_label_for_tests weather_station_for_tests
+	@mkdir -p docs
+	./$(BUILD_DIR)/tests/examples/shelf_label_for_tests --headless --ticks 3 \
+		--input examples/shelf_label/golden/commands.txt --scale 2 --look epaper --save-look \
+		--save docs/shelf-label.png >/dev/null
+	./$(BUILD_DIR)/tests/examples/weather_station_for_tests --headless --ticks 3 \
+		--input examples/weather_station/golden/commands.txt --scale 1 --look epaper --save-look \
+		--save docs/weather-station.png >/dev/null
 
 # The picture of the thirteen built-in fonts shown in README.md, drawn by the renderer itself.
 font-sheet: deps-run
@@ -198,3 +216,11 @@ fuzz-smoke:
 fuzz:
 	@scripts/install-dependencies.sh fuzz
 	@JOBS=$(JOBS) fuzz/run.sh long $(FUZZ_SECONDS)
+
+# The options block of docs/emulator.md, written from the emulator's table of options (the test
+# options_doc_tests compares them).
+.PHONY: options-doc
+options-doc: deps-build
+	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=ON >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target options-doc
+	@$(BUILD_DIR)/host/options-doc | scripts/readme-block.py docs/emulator.md options

@@ -232,6 +232,69 @@ def bitmap_lines(fastest):
     return lines
 
 
+# The panels of benchmarks/panel_benchmarks.cpp: every layout at every rotation, the viewer's
+# display 400 x 300 in all of them. Each filled shape may cost at most twice what it costs in
+# today's layout at 0 degrees (the same benchmark on `rows` at 0), and a row turned by 90 or 270
+# degrees, which is a native column, at most what a native column costs (the column on the same
+# layout at 0).
+PANEL_LAYOUTS = ["rows", "padded_rows", "pages"]
+PANEL_ROTATIONS = [0, 90, 180, 270]
+PANEL_SHAPES = [
+    ("rect 400 x 300", "BM_panel_filled_rectangle_400x300"),
+    ("rect 40 x 30", "BM_panel_filled_rectangle_40x30"),
+    ("disc r 25", "BM_panel_filled_circle_25"),
+    ("disc r 140", "BM_panel_filled_circle_140"),
+    ("triangle", "BM_panel_filled_triangle_60"),
+    ("ellipse 30, 20", "BM_panel_filled_ellipse_30x20"),
+]
+
+
+def panel_name(family, layout, rotation):
+    return f"{family}/layout:{layout}/rotation:{rotation}"
+
+
+def panel_lines(fastest):
+    """The panel table, and whether every panel target is met."""
+    def time_of(name):
+        if name not in fastest:
+            sys.exit(f"report.py: benchmark {name} is missing from the run")
+        return nanoseconds(fastest[name])
+
+    clear = time_of("BM_clear_buffer")
+    header = ["Panel", "row 300", "column 300"] + [what for what, _ in PANEL_SHAPES]
+    lines = [
+        "",
+        "Panels, each figure a ratio to `clear_buffer`: a filled shape is met when it costs at most "
+        "twice what it costs in `rows` at 0 degrees; a row at 90 or 270 degrees when it costs at "
+        "most the column of the same layout at 0.",
+        "",
+        "| " + " | ".join(header) + " |",
+        "|" + "---|" * len(header),
+    ]
+    all_met = True
+    for layout_index, layout in enumerate(PANEL_LAYOUTS):
+        for rotation in PANEL_ROTATIONS:
+            cells = [f"{layout} {rotation}"]
+            row = time_of(panel_name("BM_panel_row_300", layout_index, rotation))
+            column = time_of(panel_name("BM_panel_column_300", layout_index, rotation))
+            if rotation in (90, 270):
+                native_column = time_of(panel_name("BM_panel_column_300", layout_index, 0))
+                met = row <= native_column
+                all_met = all_met and met
+                cells.append(f"{row / clear:.3g}x {'met' if met else 'MISSED'}")
+            else:
+                cells.append(f"{row / clear:.3g}x")
+            cells.append(f"{column / clear:.3g}x")
+            for _, family in PANEL_SHAPES:
+                measured = time_of(panel_name(family, layout_index, rotation))
+                today = time_of(panel_name(family, 0, 0))
+                met = measured <= 2 * today
+                all_met = all_met and met
+                cells.append(f"{measured / clear:.3g}x {'met' if met else 'MISSED'}")
+            lines.append("| " + " | ".join(cells) + " |")
+    return lines, all_met
+
+
 def print_all(fastest):
     print()
     print(f"{'Benchmark (fastest repetition)':<44} {'Time':>10}  Per item")
@@ -269,7 +332,8 @@ def main():
     fastest = fastest_repetitions(results)
     print_all(fastest)
     targets, parts, ticks = evaluate(fastest)
-    lines = report_lines(targets, parts, ticks) + bitmap_lines(fastest)
+    panels, panels_met = panel_lines(fastest)
+    lines = report_lines(targets, parts, ticks) + bitmap_lines(fastest) + panels
     print("\n".join(lines))
 
     machine = machine_description()
@@ -281,7 +345,7 @@ def main():
     ] + lines
     update_readme(arguments.readme, block)
     print(f"\nWrote the table into {arguments.readme}.")
-    return 0 if all(verdict(t) == "met" for t in targets) else 1
+    return 0 if panels_met and all(verdict(t) == "met" for t in targets) else 1
 
 
 if __name__ == "__main__":

@@ -111,6 +111,13 @@ int main() {
     renderer.draw_bitmap(a(0), a(1), icon, a(2) != 0);
     renderer.draw_image(a(0), a(1), icon);
 #endif
+#if defined(FOOTPRINT_PANELS)
+    // A renderer over a panel whose layout and rotation are known only at run time: every
+    // layout's runs come with it. The operations themselves are the other families'.
+    const Panel panel{a(0), a(1), static_cast<PanelLayout>(a(2) % 3), a(3)};
+    renderer = LowLevelRenderer(frame, panel);
+    frame[3] = static_cast<std::uint8_t>(panel_buffer_size(panel));
+#endif
 #if defined(FOOTPRINT_FONT_REGISTRY)
     frame[2] = builtin_fonts[static_cast<std::size_t>(a(0)) % builtin_font_count].table ==
                        find_builtin_font("zxpix")

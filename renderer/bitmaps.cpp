@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "renderer/detail/spans.h"
 #include "renderer/low_level_renderer.h"
 
 namespace {
@@ -153,6 +154,17 @@ void LowLevelRenderer::blit(int x, int y, const Bitmap& bitmap, bool every_pixel
     if (left >= right || top >= bottom) {
         return;
     }
+    std::size_t pitch = static_cast<std::size_t>(width);
+    if (renderer_detail::seldom(routines != nullptr)) {
+        if (panel.layout != PanelLayout::padded_rows || panel.rotation != 0) {
+            routines->blit(buffer, panel, bitmap, x, y, static_cast<int>(left),
+                           static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom),
+                           every_pixel, on);
+            return;
+        }
+        // Padded rows at 0 degrees are today's rows, each starting on a byte of its own.
+        pitch = (static_cast<std::size_t>(panel.width) + 7) / 8 * 8;
+    }
     // Everything below is non-negative and within the bitmap or the buffer, so std::size_t
     // holds it for every bitmap and buffer that fit in memory.
     std::uint8_t* const bytes = buffer;
@@ -161,12 +173,12 @@ void LowLevelRenderer::blit(int x, int y, const Bitmap& bitmap, bool every_pixel
     const std::size_t first_column = static_cast<std::size_t>(left - x);
     const std::size_t count = static_cast<std::size_t>(right - left);
     const std::uint8_t* source = bitmap.bits + static_cast<std::size_t>(top - y) * row_bytes;
-    std::size_t destination_bit = static_cast<std::size_t>(top) * static_cast<std::size_t>(width) +
-                                  static_cast<std::size_t>(left);
+    std::size_t destination_bit =
+        static_cast<std::size_t>(top) * pitch + static_cast<std::size_t>(left);
     for (std::int64_t row = top; row < bottom; ++row) {
         combine_run(rule, bytes, destination_bit, source, first_column, count);
         source += row_bytes;
-        destination_bit += static_cast<std::size_t>(width);
+        destination_bit += pitch;
     }
 }
 

@@ -128,9 +128,11 @@ void renderer_detail::paint_rows(const Surface& window, const Font& font,
                                  const renderer_detail::GlyphRecord& record, int left, int top,
                                  bool on) {
     // A glyph wholly inside the window, as nearly every one is, has its rows written with no
-    // cutting, one buffer row apart.
-    const bool inside = left >= window.left && left + record.width - 1 <= window.right &&
-                        top >= window.top && top + record.height - 1 <= window.bottom;
+    // cutting, one buffer row apart; in a panel's own layout (routines set) rows are not one
+    // buffer row apart, so there every row goes through the seam.
+    const bool inside = window.routines == nullptr && left >= window.left &&
+                        left + record.width - 1 <= window.right && top >= window.top &&
+                        top + record.height - 1 <= window.bottom;
     const int last_row =
         top + record.height - 1 > window.bottom ? window.bottom - top : record.height - 1;
     const unsigned width = static_cast<unsigned>(record.width);
@@ -194,7 +196,8 @@ void renderer_detail::paint_rows(const Surface& window, const Font& font,
 
 int LowLevelRenderer::draw_text_until(int x, int y, const char* utf8, const char* end,
                                       const Font& font, bool on) {
-    // Pens and baselines this far away put no glyph in any buffer.
+    // Pens and baselines this far away put no glyph in a buffer of fewer than 2^29 - 2^16 rows
+    // and columns; within it, every glyph box is in ints.
     constexpr int far = 1 << 29;
     const Surface window = surface();
     const bool visible = !window.empty() && y > -far && y < far;

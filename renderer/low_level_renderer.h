@@ -1,7 +1,9 @@
 // LowLevelRenderer: draws into a caller-owned one-bit-per-pixel buffer.
 //
 // Buffer format: pixel (x, y) is bit n = y * width + x, in byte n / 8 under the mask
-// 0x80 >> (n % 8). Rows are not aligned to bytes. A set bit is a lit pixel.
+// 0x80 >> (n % 8). Rows are not aligned to bytes. A set bit is a lit pixel. A renderer built
+// from a Panel (renderer/panel.h) writes the panel's own layout instead, turned as the panel is
+// mounted; its coordinates are then the viewer's.
 //
 // Every pixel a shape or character changes lies inside the buffer and inside the clipping
 // rectangle: single pixels go through set_pixel, which drops the others, and runs of pixels
@@ -21,9 +23,11 @@
 #include "renderer/bitmap.h"
 #include "renderer/font.h"
 #include "renderer/fonts.h"
+#include "renderer/panel.h"
 
 namespace renderer_detail {
 struct Surface;
+struct PanelRoutines;
 }  // namespace renderer_detail
 
 class LowLevelRenderer {
@@ -32,6 +36,12 @@ class LowLevelRenderer {
     // is used. Nothing is validated: a zero or negative size simply makes every pixel fall
     // outside the buffer.
     LowLevelRenderer(std::uint8_t* buffer, int width, int height);
+    // A panel's own layout and rotation: the buffer must hold panel_buffer_size(panel) bytes.
+    // Coordinates, the clip rectangle and get_pixel are logical (the size the viewer sees,
+    // panel_logical_width x panel_logical_height), and every operation lights the same logical
+    // pixels as in the layout above. A panel in `rows` at 0 degrees draws exactly as the
+    // constructor above does.
+    LowLevelRenderer(std::uint8_t* buffer, const Panel& panel);
 
     // Clipping. The rectangle is stored as given; it may reach past the buffer or be empty.
     void set_clip_rect(int x, int y, int w, int h);
@@ -39,7 +49,8 @@ class LowLevelRenderer {
     bool is_clipping_enabled() const { return clipping_enabled; }
     inline bool is_point_in_clip_rect(int x, int y) const;
 
-    // Whole-buffer operations: they ignore clipping and reach the spare bits of the last byte.
+    // Whole-buffer operations: they ignore clipping and reach the spare bits of the last byte
+    // (and a panel's padding bits).
     void invert_buffer();
     void clear_buffer();
 
@@ -134,17 +145,29 @@ class LowLevelRenderer {
     // (defined in renderer/detail/spans.h, for the sources that write runs).
     inline renderer_detail::Surface surface() const;
     void draw_characters(int x, int y, const char* text, std::size_t length, int spacing);
+    // set_pixel's way for a pixel that the clip rectangle may drop or that another layout holds.
+    void set_pixel_detour(int x, int y, bool on);
+    void update_detour() { detour = clipping_enabled || routines != nullptr; }
+    bool read_panel_pixel(int x, int y) const;
     int draw_text_until(int x, int y, const char* utf8, const char* end, const Font& font, bool on);
 
     std::uint8_t* buffer;
-    int width;
+    int width;  // logical
     int height;
     const FontTable* font;
     bool clipping_enabled;
+    // Clipping is on or the panel is not today's layout: set_pixel leaves its straight path.
+    bool detour;
     int clip_x;
     int clip_y;
     int clip_width;
     int clip_height;
+    // The bytes clear_buffer and invert_buffer cover.
+    std::size_t byte_count;
+    // The panel's layout and rotation (rotation normalized), and the routines that write it;
+    // null for today's layout, so that a program that never names a Panel carries none of them.
+    Panel panel;
+    const renderer_detail::PanelRoutines* routines;
 };
 
 // The two per-pixel routines are inline: every drawing operation funnels through them, and the
@@ -164,15 +187,17 @@ inline void LowLevelRenderer::set_pixel(int x, int y, bool on) {
     if (x < 0 || x >= width || y < 0 || y >= height) {
         return;
     }
-    // Clipping is off for nearly every pixel drawn (the host clips one shape of its scene), so
-    // the compiler is told so: a pixel then costs the bound tests, one predicted branch and the
-    // byte update, with no jump out of the straight path.
+    // Clipping is off for nearly every pixel drawn (the host clips one shape of its scene), and
+    // most panels use today's layout, so one flag covers both and the compiler is told it is
+    // seldom set: a pixel then costs the bound tests, one predicted branch and the byte update,
+    // with no jump out of the straight path.
 #if defined(__GNUC__)
-    const bool clipping = __builtin_expect(clipping_enabled, false);
+    const bool leave_straight_path = __builtin_expect(detour, false);
 #else
-    const bool clipping = clipping_enabled;
+    const bool leave_straight_path = detour;
 #endif
-    if (clipping && !is_point_in_clip_rect(x, y)) {
+    if (leave_straight_path) {
+        set_pixel_detour(x, y, on);
         return;
     }
     // Both coordinates are in range here, so the bit number is non-negative and std::size_t
@@ -190,6 +215,10 @@ inline void LowLevelRenderer::set_pixel(int x, int y, bool on) {
 inline bool LowLevelRenderer::get_pixel(int x, int y) const {
     if (x < 0 || x >= width || y < 0 || y >= height) {
         return false;
+    }
+    // Only a renderer built from a Panel has routines.
+    if (routines != nullptr) {
+        return read_panel_pixel(x, y);
     }
     const std::size_t bit =
         static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);

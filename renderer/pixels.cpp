@@ -2,7 +2,19 @@
 #include <cstdint>
 #include <cstring>
 
+#include "renderer/detail/spans.h"
 #include "renderer/low_level_renderer.h"
+
+namespace {
+
+// The number of bytes the buffer holds, (width * height + 7) / 8, formed in 64 bits so that no
+// size overflows; zero when the product is zero or negative.
+std::size_t buffer_byte_count(int width, int height) {
+    const std::int64_t count = (std::int64_t{width} * height + 7) / 8;
+    return count > 0 ? static_cast<std::size_t>(count) : 0;
+}
+
+}  // namespace
 
 LowLevelRenderer::LowLevelRenderer(std::uint8_t* buffer_, int width_, int height_)
     : buffer(buffer_),
@@ -10,10 +22,14 @@ LowLevelRenderer::LowLevelRenderer(std::uint8_t* buffer_, int width_, int height
       height(height_),
       font(&font_acme_5_outlines),
       clipping_enabled(false),
+      detour(false),
       clip_x(0),
       clip_y(0),
       clip_width(width_),
-      clip_height(height_) {}
+      clip_height(height_),
+      byte_count(buffer_byte_count(width_, height_)),
+      panel{width_, height_, PanelLayout::rows, 0},
+      routines(nullptr) {}
 
 void LowLevelRenderer::set_clip_rect(int x, int y, int w, int h) {
     clip_x = x;
@@ -21,6 +37,7 @@ void LowLevelRenderer::set_clip_rect(int x, int y, int w, int h) {
     clip_width = w;
     clip_height = h;
     clipping_enabled = true;
+    update_detour();
 }
 
 void LowLevelRenderer::reset_clip_rect() {
@@ -29,18 +46,30 @@ void LowLevelRenderer::reset_clip_rect() {
     clip_y = 0;
     clip_width = width;
     clip_height = height;
+    update_detour();
 }
 
-namespace {
-
-// The number of bytes the buffer holds, (width * height + 7) / 8, formed in 64 bits so that no
-// size overflows; zero when the product is zero or negative.
-std::int64_t buffer_byte_count(int width, int height) {
-    const std::int64_t count = (std::int64_t{width} * height + 7) / 8;
-    return count > 0 ? count : 0;
+void LowLevelRenderer::set_pixel_detour(int x, int y, bool on) {
+    if (clipping_enabled && !is_point_in_clip_rect(x, y)) {
+        return;
+    }
+    if (routines != nullptr) {
+        routines->set_pixel(buffer, panel, x, y, on);
+        return;
+    }
+    const std::size_t bit =
+        static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+    const std::uint8_t mask = static_cast<std::uint8_t>(0x80u >> (bit % 8));
+    if (on) {
+        buffer[bit / 8] |= mask;
+    } else {
+        buffer[bit / 8] &= static_cast<std::uint8_t>(~mask);
+    }
 }
 
-}  // namespace
+bool LowLevelRenderer::read_panel_pixel(int x, int y) const {
+    return routines->get_pixel(buffer, panel, x, y);
+}
 
 // Both loops read the buffer pointer once, into a local: a byte written through the member
 // could, as far as the compiler knows, be the member itself, which would force a reload after
@@ -48,10 +77,10 @@ std::int64_t buffer_byte_count(int width, int height) {
 
 void LowLevelRenderer::invert_buffer() {
     std::uint8_t* const bytes = buffer;
-    const std::int64_t count = buffer_byte_count(width, height);
+    const std::size_t count = byte_count;
     // Eight bytes at a time, since the complement of a word is the complement of each of its
     // bytes, in whatever order they lie; the copies in and out make no assumption of alignment.
-    std::int64_t i = 0;
+    std::size_t i = 0;
     for (; i + 8 <= count; i += 8) {
         std::uint64_t word;
         std::memcpy(&word, bytes + i, sizeof word);
@@ -65,8 +94,8 @@ void LowLevelRenderer::invert_buffer() {
 
 void LowLevelRenderer::clear_buffer() {
     std::uint8_t* const bytes = buffer;
-    const std::int64_t count = buffer_byte_count(width, height);
-    for (std::int64_t i = 0; i < count; ++i) {
+    const std::size_t count = byte_count;
+    for (std::size_t i = 0; i < count; ++i) {
         bytes[i] = 0;
     }
 }

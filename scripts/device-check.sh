@@ -14,12 +14,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-battery_arguments=(--operations 100000 --arc-radius 150 --arc-radius-step 2 --arc-angle-step 3)
+battery_arguments=(--operations 100000 --arc-radius 150 --arc-radius-step 2 --arc-angle-step 3
+    --panel-operations 12000)
 reference=firmware/qemu/render_battery.reference
 record=false
 case "${1:-}" in
     "") ;;
-    --large) battery_arguments=(--operations 1000000 --arc-radius 150) reference= ;;
+    --large) battery_arguments=(--operations 1000000 --arc-radius 150 --panel-operations 120000) reference= ;;
     --record) record=true ;;
     --help)
         sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'

@@ -16,6 +16,15 @@ font_sources=
 if [ -n "${FIRMWARE_FONT_SOURCES:-}" ]; then
     font_sources=$(paste -sd';' "$FIRMWARE_FONT_SOURCES")
 fi
+# The examples' images draw in the fonts that come with the renderer, which a desktop build
+# (BUILD_DIR, default build) imports from Debian's font packages.
+desktop_build=${BUILD_DIR:-build}
+if [ ! -f "$desktop_build/CMakeCache.txt" ]; then
+    cmake -S . -B "$desktop_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$desktop_build" -j "${JOBS:-$(nproc)}" --target lowlevelrenderer_bundled_fonts \
+    >/dev/null
+bundled_fonts=$(cd "$desktop_build/tools/bundled_fonts/generated" && pwd)
 cmake -S firmware -B "$build" ${FIRMWARE_FLOAT_ABI:+-DFIRMWARE_FLOAT_ABI=$FIRMWARE_FLOAT_ABI} \
-    "-DFIRMWARE_FONT_SOURCES=$font_sources" >/dev/null
+    "-DFIRMWARE_FONT_SOURCES=$font_sources" "-DBUNDLED_FONTS_DIR=$bundled_fonts" >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}" >/dev/null

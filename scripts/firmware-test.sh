@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the firmware images and checks what the demonstration image and the weather station
-# image carry: exactly the fonts they use, nothing of the heap, of exceptions or of an operating
-# system, a vector table that a Cortex-M4 can boot from, their frame in RAM, and their imported
-# icons in flash.
+# Builds the firmware images and checks what the demonstration image and the examples' images
+# (the weather station, the shelf label) carry: exactly the fonts they use, nothing of the heap,
+# of exceptions or of an operating system, a vector table that a Cortex-M4 can boot from, their
+# frame in RAM, and their imported icons in flash.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -46,14 +46,21 @@ symbol_address() {
     arm-none-eabi-nm "$image" | awk -v name="$1" '$3 == name {print $1}'
 }
 
-# check_image IMAGE FONTS...: the image carries exactly those fonts (576 bytes each) and nothing
-# of the heap, boots, and keeps its 400 x 300 frame in .bss.
+# check_image IMAGE FRAME_BYTES FONTS...: the image carries exactly those fonts (a built-in
+# font's 576-byte table, or a font of any size given as NAME=BYTES, the bytes of its Font) and
+# nothing of the heap, boots, and keeps its frame of FRAME_BYTES in .bss.
 check_image() {
     image=$1
-    shift
+    expected_frame_bytes=$2
+    shift 2
     local name expected fonts forbidden reset_vector reset_handler frame_type frame_bytes
     name=$(basename "$image")
-    expected=$(for font in "$@"; do echo "$font 576"; done)
+    expected=$(for font in "$@"; do
+        case $font in
+            *=*) echo "${font%%=*} ${font#*=}" ;;
+            *) echo "$font 576" ;;
+        esac
+    done)
     fonts=$(font_symbols "$image")
     check "$name carries exactly the fonts $* (found: $(echo ${fonts:-none}))" \
         test "$fonts" = "$expected"
@@ -74,25 +81,41 @@ check_image() {
     frame_type=$(arm-none-eabi-nm -S "$image" | awk '$4 == "frame" {print $3}')
     check "the frame of $name is in .bss" test "$frame_type" = "B"
     frame_bytes=$(arm-none-eabi-nm -S "$image" | awk '$4 == "frame" {print $2}')
-    check "the frame of $name is 400 x 300 bits" test "$((16#${frame_bytes:-0}))" -eq 15000
+    check "the frame of $name is $expected_frame_bytes bytes" \
+        test "$((16#${frame_bytes:-0}))" -eq "$expected_frame_bytes"
 }
 
-check_image "$build/firmware-demo.elf" font_acme_5_outlines
+check_image "$build/firmware-demo.elf" 15000 font_acme_5_outlines
 # The demonstration image's imported icon is constant data in flash (the linker script puts
 # .rodata in .text), its bytes packed at compile time: 11 rows of 3 bytes, and the Bitmap itself.
 icon=$(arm-none-eabi-nm -S "$build/firmware-demo.elf" |
     awk '$4 ~ /battery_icon/ {print $2 $3}' | sort | tr '\n' ' ')
 check "the imported icon is 33 bytes and a 12-byte Bitmap in flash (found: ${icon:-none})" \
     test "$icon" = "0000000cT 00000021t "
-# The example's screen: the seven-segment digits and the text font, and the default font that
-# the constructor names.
-check_image "$build/firmware-weather.elf" font_7linedigital font_BMplain font_acme_5_outlines
+# The examples' screens: the fonts that come with the renderer that they draw in (a Font of 52
+# bytes each, its tables beside it), the weather station's text font for the typed line, and
+# the default font that the constructor names.
+font_bytes=52
+check_image "$build/firmware-weather.elf" 15000 font_BMplain font_acme_5_outlines \
+    font_sans_14=$font_bytes font_sans_bold_56=$font_bytes
+check_image "$build/firmware-shelf-label.elf" $((296 * 128 / 8)) font_acme_5_outlines \
+    font_bold_24=$font_bytes font_sans_14=$font_bytes font_sans_bold_56=$font_bytes
 # Its three imported sky icons are in flash too: 64 rows of 8 bytes and a 12-byte Bitmap each.
 icons=$(arm-none-eabi-nm -S "$build/firmware-weather.elf" |
     awk '$4 ~ /(sun|cloud|rain)_icon/ {print $2 $3}' | sort | tr '\n' ' ')
 check "the sky icons are 512 bytes and a 12-byte Bitmap each in flash (found: ${icons:-none})" \
     test "$icons" = "0000000cT 0000000cT 0000000cT 00000200t 00000200t 00000200t "
 
+# The panels' runs come only with the Panel constructor: an image of today's layout carries none.
+panel_code() {
+    arm-none-eabi-nm -C "$1" | grep -cE 'panel_fill_row\(|panel_set_pixel\(' || true
+}
+check "the demonstration image (today's layout) carries no panel routines" \
+    test "$(panel_code "$build/firmware-demo.elf")" -eq 0
+check "an image that builds a renderer from a Panel carries them" \
+    test "$(panel_code "$build/footprint-panels.elf")" -eq 2
+
 echo "firmware-test: $passed passed, $failed failed"
-arm-none-eabi-size "$build/firmware-demo.elf" "$build/firmware-weather.elf"
+arm-none-eabi-size "$build/firmware-demo.elf" "$build/firmware-weather.elf" \
+    "$build/firmware-shelf-label.elf"
 [ "$failed" -eq 0 ]

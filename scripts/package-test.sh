@@ -2,9 +2,10 @@
 # Builds the renderer alone (no SFML, no GoogleTest), installs it into a prefix under build/,
 # then builds and runs examples/consumer against that prefix twice: once through CMake's
 # find_package and once through pkg-config with a plain compiler command. Then installs the
-# renderer with the emulator component into a second prefix and builds against it the README's
-# app (examples/hello, a library for display-emulator --app) and the weather station
-# (examples/weather_station), each checked headless against its picture.
+# renderer with the emulator and fonts components into a second prefix and builds against it
+# the README's app (examples/hello, a library for display-emulator --app), the weather station
+# (examples/weather_station) and the shelf label (examples/shelf_label), each checked headless
+# against its picture.
 # Last, a font source written by font-import and a picture source written by image-import (the
 # tools taken from the main build, TOOLS_BUILD_DIR, default build/) are compiled against the
 # renderer's prefix alone and run (tests/package/imported_sources.cpp).
@@ -18,7 +19,8 @@ jobs=${JOBS:-$(nproc)}
 emulator_prefix=$PWD/$work/emulator-prefix
 
 rm -rf "$prefix" "$prefix.staging" "$work/consumer" "$work/consumer-pkg-config" "$work/imported"
-rm -rf "$emulator_prefix" "$work/readme-app" "$work/hello" "$work/weather-station"
+rm -rf "$emulator_prefix" "$work/readme-app" "$work/hello" "$work/weather-station" \
+    "$work/shelf-label"
 cmake -S . -B "$work/library" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DDISPLAY_EMULATOR_HOST=OFF -DDISPLAY_EMULATOR_TESTS=OFF >/dev/null
 cmake --build "$work/library" -j "$jobs" >/dev/null
@@ -28,7 +30,7 @@ cmake --install "$work/library" --prefix "$prefix.staging" --component renderer 
 mv "$prefix.staging" "$prefix"
 
 # The private headers stay in the build: the installed ones must stand on their own.
-renderer_headers="./renderer/bitmap.h ./renderer/bitmap_picture.h ./renderer/font_registry.h ./renderer/fonts.h ./renderer/glyph_sheet.h ./renderer/low_level_renderer.h "
+renderer_headers="./renderer/bitmap.h ./renderer/bitmap_picture.h ./renderer/font.h ./renderer/font_registry.h ./renderer/fonts.h ./renderer/glyph_sheet.h ./renderer/low_level_renderer.h ./renderer/panel.h "
 installed_headers=$(cd "$prefix/include" && find . -type f | LC_ALL=C sort | tr '\n' ' ')
 if [ "$installed_headers" != "$renderer_headers" ]; then
     echo "package-test: unexpected installed headers: $installed_headers" >&2
@@ -68,9 +70,10 @@ fi
 echo "package-test: find_package(LowLevelRenderer COMPONENTS emulator) from $emulator_prefix"
 cmake -S . -B "$work/emulator-library" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
     >/dev/null
-cmake --build "$work/emulator-library" -j "$jobs" --target emulator display-emulator >/dev/null
+cmake --build "$work/emulator-library" -j "$jobs" --target emulator display-emulator \
+    lowlevelrenderer_bundled_fonts >/dev/null
 display_emulator=$work/emulator-library/host/display-emulator
-for component in renderer emulator; do
+for component in renderer emulator fonts; do
     cmake --install "$work/emulator-library" --prefix "$emulator_prefix" \
         --component "$component" >/dev/null
 done
@@ -134,6 +137,17 @@ ctest --test-dir "$work/weather-station" --output-on-failure >/dev/null
     --input examples/weather_station/golden/commands.txt \
     --check examples/weather_station/golden/after-commands.pbm \
     --diff "$work/weather-station/library.diff.png" >/dev/null
+
+# The shelf label (examples/shelf_label), in the fonts the package installs, the same way.
+echo "package-test: the shelf label (examples/shelf_label) from $emulator_prefix"
+cmake -S examples/shelf_label -B "$work/shelf-label" \
+    -DCMAKE_PREFIX_PATH="$emulator_prefix" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$work/shelf-label" -j "$jobs" >/dev/null
+ctest --test-dir "$work/shelf-label" --output-on-failure >/dev/null
+"$display_emulator" --app "$work/shelf-label/libshelf_label.so" --headless --ticks 3 \
+    --input examples/shelf_label/golden/commands.txt \
+    --check examples/shelf_label/golden/after-commands.pbm \
+    --diff "$work/shelf-label/library.diff.png" >/dev/null
 
 echo "package-test: sources written by font-import and image-import, against $prefix"
 tools=${TOOLS_BUILD_DIR:-build}

@@ -3,7 +3,7 @@
 # of this tree and add_browser_app), installs puppeteer-core from the lock file, and runs
 # tests/web/browser_test.mjs on the apps of build/web and the probe in headless Chromium.
 # Expects make web to have built build/web and the native build to hold display-emulator and
-# the weather station's desktop executable (tests/examples).
+# the examples' desktop executables (tests/examples).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,8 +21,10 @@ cmake --build "$work/input-probe" -j "$jobs" >/dev/null
 node tests/web/browser_test.mjs \
     --site demo="$build/web/demo" \
     --site weather-station="$build/web/weather-station" \
+    --site shelf-label="$build/web/shelf-label" \
     --site input-probe="$work/site/input-probe" \
     --desktop "$build/host/display-emulator" \
     --fixtures tests/fixtures \
     --compare demo="$build/host/display-emulator" \
-    --compare weather-station="$build/tests/examples/weather_station_for_tests"
+    --compare weather-station="$build/tests/examples/weather_station_for_tests" \
+    --compare shelf-label="$build/tests/examples/shelf_label_for_tests"

@@ -72,7 +72,7 @@ emulator::RgbaImage grey_picture() {
     return image;
 }
 
-struct Panel {
+struct SheetPanel {
     const char* label;
     int left;
     int top;
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const emulator::RgbaImage picture = grey_picture();
-    const Panel panels[] = {
+    const SheetPanel panels[] = {
         {"grey original", margin, margin},
         {"--threshold 128", 2 * margin + panel_width, margin},
         {"--dither floyd-steinberg", margin, 2 * margin + label_height + panel_height},
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
     LowLevelRenderer renderer(labels.data(), sheet_width, sheet_height);
     renderer.set_font(&font_BMplain);
     for (int i = 0; i < 4; ++i) {
-        const Panel& panel = panels[i];
+        const SheetPanel& panel = panels[i];
         renderer.draw_string_scaled(panel.left, panel.top, panel.label, 2, 0);
         const int top = panel.top + label_height;
         if (i == 0) {

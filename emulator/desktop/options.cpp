@@ -132,8 +132,8 @@ const OptionRow rows[] = {
     flag("--save-look", "PNG pictures (--save, --save-every, F12) at the window's scale and look",
          [](Options& o) -> bool& { return o.save_look; }),
     choice("--refresh", "MODE",
-           "how a new picture appears in the window: epaper flashes on a full refresh, leaves a "
-           "ghost after a partial one",
+           "how a new picture appears: epaper flashes a full refresh and leaves a ghost after a "
+           "partial one (window only)",
            refresh_modes, [](Options& o) -> std::string& { return o.refresh; }),
     number(
         "--flash-ms", "N", "how long the flash of a full e-paper refresh lasts",
@@ -244,12 +244,27 @@ std::string usage_text(const std::string& program, bool accepts_app_option) {
 }
 
 std::string options_markdown() {
+    // A '|' would end a table cell, so choices are listed as `a`, `b` here.
+    const auto cell = [](const std::string& text) {
+        std::string escaped;
+        for (const char c : text) {
+            escaped += c == '|' ? std::string("\\|") : std::string(1, c);
+        }
+        return escaped;
+    };
     std::string text = "| Option | What it does | Value | Default |\n|---|---|---|---|\n";
     for (const OptionRow& row : rows) {
-        const std::string rule = option_value_rule(row);
-        text += "| `" + option_with_value(row) + "` | " + row.help +
-                (row.app_only ? " (`display-emulator` only)" : "") + " | " +
-                (rule.empty() ? "" : rule) + " | " +
+        std::string rule = option_value_rule(row);
+        if (row.kind == OptionRow::Kind::choice) {
+            const std::string names = row.choices();
+            rule = "one of `";
+            for (const char c : names) {
+                rule += c == '|' ? std::string("`, `") : std::string(1, c);
+            }
+            rule += "`";
+        }
+        text += "| `" + option_with_value(row) + "` | " + cell(row.help) +
+                (row.app_only ? " (`display-emulator` only)" : "") + " | " + cell(rule) + " | " +
                 (row.shows_default ? "`" + option_default(row) + "`" : "") + " |\n";
     }
     return text;

@@ -1,8 +1,14 @@
 #include "weather_screen.h"
 
+#include <renderer/font.h>
 #include <renderer/fonts.h>
 
 #include <cstring>
+
+// Fonts that come with the renderer, imported during its build (screen_sources.cmake names
+// them): proportional text, and large figures for the reading.
+extern const Font font_sans_14;
+extern const Font font_sans_bold_56;
 
 // The sky's icons, 64 x 64 pixels each, imported from icons/*.png by image-import
 // (icons/*_icon.cpp).
@@ -94,20 +100,6 @@ const char* sky_name(WeatherScreen::Sky sky) {
     return "";
 }
 
-// The text font's capitals are five rows high and its small letters three, too few for an s to
-// look like one, so the names are drawn in capitals.
-void draw_in_capitals(LowLevelRenderer& renderer, int x, int y, const char* text, int scale,
-                      int spacing) {
-    char capitals[WeatherScreen::max_city_length + 1];
-    std::size_t length = 0;
-    for (; text[length] != '\0' && length + 1 < sizeof capitals; ++length) {
-        const char c = text[length];
-        capitals[length] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    capitals[length] = '\0';
-    renderer.draw_string_scaled(x, y, capitals, scale, spacing);
-}
-
 constexpr const char* help = "Commands: temp N, city NAME, sky sunny|cloudy|rainy";
 
 // The icon's centre.
@@ -186,35 +178,22 @@ void WeatherScreen::draw(LowLevelRenderer& renderer, const char* typing) const {
     renderer.clear_buffer();
     renderer.draw_rounded_rectangle(0, 0, width, height, 10, true);
 
-    // The city, at three times the font's size, above a rule.
-    renderer.set_font(&font_BMplain);
-    draw_in_capitals(renderer, 16, 14, city_, 3, 0);
+    // The city, above a rule.
+    renderer.draw_text(16, 34, city_, font_sans_14);
     renderer.draw_line(8, 48, width - 9, 48, true);
 
-    // The reading: seven-segment digits ten times magnified, centred on the icon's height, then
-    // a degree ring and the unit. The widest, -40, ends at x = 222, well left of the icon.
-    char reading[8];
-    Text(reading, sizeof reading).add(temperature_);
-    constexpr int scale = 10;
-    constexpr int advance = 6 * scale;
-    constexpr int digit_width = 4 * scale;  // the segments fill columns 0 to 3 of the cell
-    const int reading_x = 16;
-    const int reading_y = icon_y - 7 * scale / 2;
-    renderer.set_font(&font_7linedigital);
-    renderer.draw_string_scaled(reading_x, reading_y, reading, scale, 0);
-    const int reading_end =
-        reading_x + (static_cast<int>(std::strlen(reading)) - 1) * advance + digit_width;
-    renderer.draw_circle(reading_end + 14, reading_y + 8, 7, true);
-    renderer.draw_circle(reading_end + 14, reading_y + 8, 6, true);
-    renderer.set_font(&font_BMplain);
-    renderer.draw_string_scaled(reading_end + 26, reading_y, "C", 4, 0);
+    // The reading in large figures, centred on the icon's height, with its unit. The widest,
+    // -40 °C, ends well left of the icon.
+    char reading[16];
+    Text(reading, sizeof reading).add(temperature_).add("\u00b0C");
+    renderer.draw_text(16, icon_y + 21, reading, font_sans_bold_56);
 
     // The sky, as an icon over its name.
     const Bitmap& icon = sky_icon(sky_);
     renderer.draw_bitmap(icon_x - icon.width / 2, icon_y - icon.height / 2, icon, true);
     const char* name = sky_name(sky_);
-    draw_in_capitals(renderer, icon_x - static_cast<int>(std::strlen(name)) * 6,
-                     icon_y + icon.height / 2 + 12, name, 2, 0);
+    renderer.draw_text(icon_x - text_width(font_sans_14, name) / 2, icon_y + icon.height / 2 + 24,
+                       name, font_sans_14);
 
     // The line being typed (its last 60 characters, then a cursor) and the status line.
     renderer.draw_line(8, 252, width - 9, 252, true);
@@ -223,6 +202,7 @@ void WeatherScreen::draw(LowLevelRenderer& renderer, const char* typing) const {
     if (length > 60) {
         shown += length - 60;
     }
+    renderer.set_font(&font_BMplain);
     renderer.draw_string(12, 262, ">", 0);
     renderer.draw_string(24, 262, shown, 0);
     const int cursor_x = 24 + static_cast<int>(std::strlen(shown)) * 6;

@@ -4,9 +4,10 @@
 // same lines drew the same bytes. With --dump N it prints the buffer after call N instead, so
 // that a mismatch can be shown pixel by pixel.
 //
-// Every public operation is called (bitmaps last, in a run of their own), with clipping on and off,
-// on buffers whose widths are not multiples of 8 (and on empty and negative sizes), in every
-// built-in font and at odd scales, with angles past 360 and below 0, and with degenerate triangles.
+// Every public operation is called, with clipping on and off, on buffers whose widths are not
+// multiples of 8 (and on empty and negative sizes), in every built-in font and at odd scales,
+// with angles past 360 and below 0, and with degenerate triangles; then the same calls on panels
+// of every layout at every rotation, in their own layouts; bitmaps last, in a run of their own.
 // The arguments stay where an operation's work is bounded: the renderer walks every pixel of a
 // shape, even off the buffer.
 #include <climits>
@@ -116,6 +117,7 @@ struct Options {
     int arc_largest_radius = 150;
     int arc_radius_step = 1;
     int arc_angle_step = 1;
+    long panel_operations = 1200;
     int bitmap_calls = 3000;
     long dump = -1;
 };
@@ -134,7 +136,7 @@ class Battery {
                 return false;
             }
         }
-        return arc_sweep() && text_sweep() && bitmap_cases();
+        return arc_sweep() && text_sweep() && panel_scenes() && bitmap_cases();
     }
 
   private:
@@ -175,6 +177,43 @@ class Battery {
             byte = random_background ? static_cast<std::uint8_t>(random.next() >> 24) : 0;
         }
         renderer = LowLevelRenderer(storage, width, height);
+        bytes_in_use = byte_count();
+    }
+
+    // Panels of every layout at every rotation, turn by turn, each a few sizes over a random
+    // background with a run of random calls, until panel_operations calls have been made.
+    bool panel_scenes() {
+        static constexpr Size panel_sizes[] = {{250, 122}, {122, 250}, {128, 64}, {13, 7},
+                                               {10, 9},    {33, 65},   {1, 1},    {0, 5},
+                                               {296, 128}, {7, 300},   {64, 8},   {17, 3}};
+        static constexpr PanelLayout panel_layouts[] = {PanelLayout::rows, PanelLayout::padded_rows,
+                                                        PanelLayout::pages};
+        const long end = count + options.panel_operations;
+        for (long turn = 0; count < end; ++turn) {
+            const PanelLayout layout = panel_layouts[turn % 3];
+            const int rotation = static_cast<int>(90 * ((turn / 3) % 4));
+            const Size size = panel_sizes[random.between(0, 11)];
+            const Panel panel{size.width, size.height, layout, rotation};
+            for (std::uint8_t& byte : storage) {
+                byte = static_cast<std::uint8_t>(random.next() >> 24);
+            }
+            renderer = LowLevelRenderer(storage, panel);
+            width = panel_logical_width(panel);
+            height = panel_logical_height(panel);
+            bytes_in_use = static_cast<std::int64_t>(panel_buffer_size(panel));
+            char line[96];
+            std::snprintf(line, sizeof line, "panel %d x %d, layout %d, rotation %d", size.width,
+                          size.height, static_cast<int>(layout), rotation);
+            if (!report(line)) {
+                return false;
+            }
+            for (int i = 0; i < 40 && count < end; ++i) {
+                if (!operation()) {
+                    return false;
+                }
+            }
+        }
+        return true;
     }
 
     // A coordinate for an argument whose work does not grow with it (a centre, a text
@@ -722,7 +761,7 @@ class Battery {
     // FNV-1a over the buffer's bytes and the guard bytes after them.
     std::uint32_t hash() const {
         std::uint32_t value = 2166136261u;
-        const std::int64_t end = byte_count() + guard_bytes;
+        const std::int64_t end = bytes_in_use + guard_bytes;
         for (std::int64_t i = 0; i < end; ++i) {
             value = (value ^ storage[i]) * 16777619u;
         }
@@ -740,7 +779,7 @@ class Battery {
             return true;
         }
         std::printf("dump %ld %d %d %s\n", number, width, height, call);
-        const std::int64_t end = byte_count() + guard_bytes;
+        const std::int64_t end = bytes_in_use + guard_bytes;
         for (std::int64_t i = 0; i < end; ++i) {
             std::printf("%02x%s", storage[i], (i + 1) % 32 == 0 || i + 1 == end ? "\n" : "");
         }
@@ -757,6 +796,7 @@ class Battery {
     std::uint8_t storage[storage_bytes] = {};
     int width = 0;
     int height = 0;
+    std::int64_t bytes_in_use = 0;
     LowLevelRenderer renderer{storage, 0, 0};
 };
 
@@ -773,12 +813,14 @@ bool parse_number(const char* text, long low, long high, long* value) {
 void print_help() {
     std::printf(
         "Usage: render_battery [--operations N] [--arc-radius R] [--arc-radius-step S]\n"
-        "                      [--arc-angle-step D] [--bitmaps B] [--dump N]\n"
+        "                      [--arc-angle-step D] [--panel-operations P] [--bitmaps B]\n"
+        "                      [--dump N]\n"
         "Draws a fixed pseudo-random battery of N renderer calls (default 2000), then arcs of\n"
         "every S-th radius from 0 to R (default 150, 1) starting at every D-th degree (default\n"
-        "1), then B bitmaps (default 3000), and prints one line per call: its number, an FNV-1a\n"
-        "hash of the buffer after it and the call. --dump N prints the buffer after call N in\n"
-        "hexadecimal instead.\n");
+        "1), and prints one line per call: its number, an FNV-1a hash of the buffer after it and\n"
+        "the call; then P calls (default 1200) on panels of every layout and rotation, then B\n"
+        "bitmaps (default 3000). --dump N prints the buffer after call N in hexadecimal "
+        "instead.\n");
 }
 
 // Static: the battery's buffer is too large for a small device's stack.
@@ -812,6 +854,8 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(name, "--arc-angle-step") == 0) {
             valid = parse_number(text, 1, 360, &value);
             options.arc_angle_step = static_cast<int>(value);
+        } else if (std::strcmp(name, "--panel-operations") == 0) {
+            valid = parse_number(text, 0, 100000000, &options.panel_operations);
         } else if (std::strcmp(name, "--bitmaps") == 0) {
             valid = parse_number(text, 0, 10000000, &value);
             options.bitmap_calls = static_cast<int>(value);

@@ -2,6 +2,10 @@
 // shapes, rows, columns and rectangles reach the buffer. A run is cut once to the visible
 // window (the buffer and the clip rectangle), so it lights exactly the pixels that set_pixel
 // would let through, one call per pixel, in fewer steps.
+//
+// Today's layout is written here. A panel with another layout or a rotation has a second
+// implementation of the same runs (renderer/panels.cpp), reached through a table of routines
+// that only the Panel constructor names: each run is cut here, then handed over once.
 #ifndef RENDERER_DETAIL_SPANS_H
 #define RENDERER_DETAIL_SPANS_H
 
@@ -12,6 +16,61 @@
 #include "renderer/low_level_renderer.h"
 
 namespace renderer_detail {
+
+// Marks a condition that is almost never true, so that the compiler lays out the other path as
+// straight-line code.
+inline bool seldom(bool condition) {
+#if defined(__GNUC__)
+    return __builtin_expect(condition, false);
+#else
+    return condition;
+#endif
+}
+
+struct Surface;
+
+// The runs of another layout or rotation, in logical coordinates already cut to the window.
+struct PanelRoutines {
+    void (*set_pixel)(std::uint8_t* bytes, const Panel& panel, int x, int y, bool on);
+    bool (*get_pixel)(const std::uint8_t* bytes, const Panel& panel, int x, int y);
+    void (*fill_row)(const Surface& surface, int from, int to, int y, bool on);
+    void (*fill_column)(const Surface& surface, int x, int from, int to, bool on);
+    void (*fill_block)(const Surface& surface, int left, int right, int top, int bottom, bool on);
+    // Writes the runs a surface still holds back (see SpanBatch).
+    void (*flush)(const Surface& surface);
+    // The pixels of row y from column x on whose bits are set in `bits` (most significant
+    // first, `count` of them, already cut to the window) become `on`.
+    void (*fill_row_bits)(const Surface& surface, int x, int y, std::uint32_t bits, unsigned count,
+                          bool on);
+    // Columns from..to of rows top..bottom, cut to the window, flipped.
+    void (*flip_block)(const Surface& surface, int from, int to, int top, int bottom);
+    // The bitmap's pixels in logical columns left..right - 1 of rows top..bottom - 1 (already
+    // cut), its top-left at (x, y); every_pixel and on as in LowLevelRenderer::blit.
+    void (*blit)(std::uint8_t* bytes, const Panel& panel, const Bitmap& bitmap, int x, int y,
+                 int left, int top, int right, int bottom, bool every_pixel, bool on);
+};
+
+// Runs that cross the bytes of a panel's layout (a row of `pages`, a column of `rows`) are kept
+// back a band of 32 neighbouring lines at a time and written together when the shape is done:
+// then each byte (or word) is written once for every line of the band instead of once a line.
+// Two bands, since an ellipse fills its rows in pairs above and below its centre.
+struct SpanBand {
+    int group;               // the lines 32 * group to 32 * group + 31
+    std::uint32_t present;   // the lines that hold a run
+    std::uint16_t from[32];  // each line's run, along the line
+    std::uint16_t to[32];
+};
+
+struct SpanBatch {
+    // Only the count of bands in use is set: a band is read only once it is in use, and
+    // clearing them all would cost every shape of today's layout a few hundred bytes of stores.
+    SpanBatch() : pending(0) {}
+
+    unsigned pending;  // the bands in use, one bit each
+    unsigned last;     // the band used last; it and `on` are read only while a band is in use
+    bool on;
+    SpanBand bands[2];
+};
 
 // The buffer and the pixels a shape may change: columns left to right and rows top to bottom,
 // all inclusive, inside both the buffer and the clip rectangle. Empty when left > right or
@@ -24,8 +83,18 @@ struct Surface {
     int top;
     int right;
     int bottom;
+    // Null for today's layout; otherwise the panel (rotation normalized) and its routines.
+    const Panel* panel;
+    const PanelRoutines* routines;
+    mutable SpanBatch batch;
 
     bool empty() const { return left > right || top > bottom; }
+
+    ~Surface() {
+        if (seldom(batch.pending != 0)) {
+            routines->flush(*this);
+        }
+    }
 };
 
 // Bits first to last, both inclusive, of the bit string, most significant bit of a byte first.
@@ -101,6 +170,11 @@ inline void fill_block(const Surface& surface, std::int64_t from, std::int64_t t
     }
     const int left = static_cast<int>(from);
     const int right = static_cast<int>(to);
+    if (seldom(surface.routines != nullptr)) {
+        surface.routines->fill_block(surface, left, right, static_cast<int>(top),
+                                     static_cast<int>(bottom), on);
+        return;
+    }
     if (left == 0 && right == surface.width - 1) {
         fill_bits(surface.bytes, bit_of(surface, 0, static_cast<int>(top)),
                   bit_of(surface, right, static_cast<int>(bottom)), on);
@@ -127,6 +201,11 @@ inline void fill_row(const Surface& surface, std::int64_t from, std::int64_t to,
         to = surface.right;
     }
     if (from > to) {
+        return;
+    }
+    if (seldom(surface.routines != nullptr)) {
+        surface.routines->fill_row(surface, static_cast<int>(from), static_cast<int>(to),
+                                   static_cast<int>(y), on);
         return;
     }
     const std::size_t first = bit_of(surface, static_cast<int>(from), static_cast<int>(y));
@@ -180,6 +259,11 @@ inline void fill_column(const Surface& surface, std::int64_t x, std::int64_t fro
         to = surface.bottom;
     }
     if (from > to) {
+        return;
+    }
+    if (seldom(surface.routines != nullptr)) {
+        surface.routines->fill_column(surface, static_cast<int>(x), static_cast<int>(from),
+                                      static_cast<int>(to), on);
         return;
     }
     if (on) {
@@ -241,6 +325,10 @@ inline void fill_row_bits(const Surface& surface, int x, int y, std::uint32_t bi
         count = static_cast<unsigned>(surface.right - x + 1);
         bits &= ~std::uint32_t{0} << (32 - count);
     }
+    if (bits != 0 && seldom(surface.routines != nullptr)) {
+        surface.routines->fill_row_bits(surface, x, y, bits, count, on);
+        return;
+    }
     if (bits != 0) {
         put_row_bits(surface.bytes, bit_of(surface, x, y), bits, count, on);
     }
@@ -274,6 +362,11 @@ inline void flip_block(const Surface& surface, std::int64_t from, std::int64_t t
     if (from > to || top > bottom) {
         return;
     }
+    if (seldom(surface.routines != nullptr)) {
+        surface.routines->flip_block(surface, static_cast<int>(from), static_cast<int>(to),
+                                     static_cast<int>(top), static_cast<int>(bottom));
+        return;
+    }
     std::size_t first = bit_of(surface, static_cast<int>(from), static_cast<int>(top));
     const std::size_t length = static_cast<std::size_t>(to - from);
     const std::size_t stride = static_cast<std::size_t>(surface.width);
@@ -300,14 +393,20 @@ inline renderer_detail::Surface LowLevelRenderer::surface() const {
         bottom = clip_bottom < bottom ? clip_bottom : bottom;
     }
     if (left > right || top > bottom) {
-        return {buffer, width, 0, 0, -1, -1};
+        left = 0;
+        top = 0;
+        right = -1;
+        bottom = -1;
     }
     return {buffer,
             width,
             static_cast<int>(left),
             static_cast<int>(top),
             static_cast<int>(right),
-            static_cast<int>(bottom)};
+            static_cast<int>(bottom),
+            &panel,
+            routines,
+            renderer_detail::SpanBatch{}};
 }
 
 #endif  // RENDERER_DETAIL_SPANS_H

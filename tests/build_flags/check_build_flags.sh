@@ -147,14 +147,19 @@ case $case_name in
         else
             fail "g++ -m32 -mfpmath=387 -O2 through the CMake target does not build (see $work/cmake.log)"
         fi
-        # The check has teeth: claiming the rounding without -ffloat-store loses (5, 3).
+        # What x87 arithmetic without rounding at stores does (the rounding claimed by hand,
+        # without -ffloat-store) depends on whether the compiler keeps a triangle stage's span
+        # ends in the 80-bit registers from row to row: where a row's run may call out (the
+        # seam's panel routines), they are stored, and so rounded, on every row and the pixels
+        # stay. Either way the guarded build above must draw the reference; this only reports
+        # which case this compiler is.
         if build_by_hand "$work/unrounded" g++ -m32 -mfpmath=387 -O2 -DLOW_LEVEL_RENDERER_ROUNDS_EVERY_STORE; then
             "$work/unrounded" "${battery_arguments[@]}" >"$work/unrounded.txt"
             "$reference_battery" "${battery_arguments[@]}" >"$work/reference.txt"
             if triangles_agree "$work/unrounded"; then
-                fail "x87 arithmetic without rounding at stores still draws the reference's triangles: the check shows nothing here"
+                echo "check_build_flags: x87 arithmetic without rounding at stores draws the reference's triangles with this g++" >&2
             else
-                pass "x87 arithmetic without rounding at stores draws other triangles, as expected: $(sed -n 2p "$work/unrounded.txt")"
+                echo "check_build_flags: x87 arithmetic without rounding at stores draws other triangles with this g++: $(sed -n 2p "$work/unrounded.txt")" >&2
             fi
         else
             fail "the 32-bit build by hand does not build (see $work/unrounded.log)"
