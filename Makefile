@@ -72,7 +72,7 @@ web: deps-web deps-build
 web-test: web deps-build
 	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=ON >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target display-emulator \
-		weather_station_for_tests shelf_label_for_tests
+		weather_station_for_tests shelf_label_for_tests rotated_label_for_tests
 	@$(WEB_ENV) BUILD_DIR=$(BUILD_DIR) JOBS=$(JOBS) scripts/web-test.sh
 
 # The screenshot of the page shown in README.md, taken by headless Chromium.

@@ -4,8 +4,8 @@
 # find_package and once through pkg-config with a plain compiler command. Then installs the
 # renderer with the emulator and fonts components into a second prefix and builds against it
 # the README's app (examples/hello, a library for display-emulator --app), the weather station
-# (examples/weather_station) and the shelf label (examples/shelf_label), each checked headless
-# against its picture.
+# (examples/weather_station), the shelf label (examples/shelf_label) and the panel examples
+# (examples/oled_status, examples/rotated_label), each checked headless against its picture.
 # Last, a font source written by font-import and a picture source written by image-import (the
 # tools taken from the main build, TOOLS_BUILD_DIR, default build/) are compiled against the
 # renderer's prefix alone and run (tests/package/imported_sources.cpp).
@@ -148,6 +148,21 @@ ctest --test-dir "$work/shelf-label" --output-on-failure >/dev/null
     --input examples/shelf_label/golden/commands.txt \
     --check examples/shelf_label/golden/after-commands.pbm \
     --diff "$work/shelf-label/library.diff.png" >/dev/null
+
+# The panel examples (examples/oled_status, examples/rotated_label): their executables check
+# their goldens (their own ctest), and their libraries for --app the same goldens.
+for example in oled_status rotated_label; do
+    echo "package-test: examples/$example from $emulator_prefix"
+    rm -rf "$work/$example"
+    cmake -S "examples/$example" -B "$work/$example" \
+        -DCMAKE_PREFIX_PATH="$emulator_prefix" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$work/$example" -j "$jobs" >/dev/null
+    ctest --test-dir "$work/$example" --output-on-failure >/dev/null
+    "$display_emulator" --app "$work/$example/lib$example.so" --headless --ticks 3 \
+        --input "examples/$example/golden/commands.txt" \
+        --check "examples/$example/golden/after-commands.pbm" \
+        --diff "$work/$example/library.diff.png" >/dev/null
+done
 
 echo "package-test: sources written by font-import and image-import, against $prefix"
 tools=${TOOLS_BUILD_DIR:-build}

@@ -40,6 +40,9 @@ class GifRecording {
     // The picture of a refresh at now_ms. False with a one-line reason when the file cannot be
     // written; the recording is then given up.
     bool add(const std::uint8_t* bits, std::int64_t now_ms, std::string& reason);
+    // A picture of levels (one byte a pixel, 0 dark to 255 lit) at now_ms: an e-paper panel's
+    // steps and ghosts, each frame shown until the next one.
+    bool add_levels(const std::uint8_t* levels, std::int64_t now_ms, std::string& reason);
 
     // Gives the last frame its delay, last_delay_ms, writes the end of the file and moves it
     // into place. False with a one-line reason, or with none when add already failed and gave

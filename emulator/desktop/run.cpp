@@ -10,6 +10,7 @@
 #include <string>
 
 #include "emulator/core/loop.h"
+#include "emulator/core/panel_picture.h"
 #include "emulator/core/script.h"
 #include "emulator/desktop/app_process.h"
 #include "emulator/desktop/gif_recording.h"
@@ -27,6 +28,7 @@
 #include "emulator/pictures/image_file.h"
 #include "emulator/pictures/message_line.h"
 #include "emulator/pictures/picture_file_rules.h"
+#include "emulator/pictures/replacement_file.h"
 
 // A build configured with DISPLAY_EMULATOR_WINDOW=OFF has no window, and no SFML or X11.
 #if DISPLAY_EMULATOR_WINDOW
@@ -114,19 +116,17 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
         }
         app = process.get();
     }
-    DisplaySize size{};
+    Panel panel{};
     try {
-        size = app->display_size();
+        panel = app->panel();
     } catch (...) {
-        return app_failed(
-            describe_app_failure("threw", "display_size", 0, describe_current_exception()));
+        return app_failed(describe_app_failure("threw", "panel", 0, describe_current_exception()));
     }
-    if (size.width < 1 || size.height < 1 || size.width > largest_display_side ||
-        size.height > largest_display_side) {
-        return usage_error("the app's display is " + std::to_string(size.width) + " x " +
-                           std::to_string(size.height) + "; each side must be 1 to " +
-                           std::to_string(largest_display_side));
+    const std::string panel_error = panel_problem(panel);
+    if (!panel_error.empty()) {
+        return usage_error(panel_error);
     }
+    const DisplaySize size = panel_display_size(panel);
     if (!options.record.empty() && !recording_frame_fits(size, options.scale, reason)) {
         return usage_error(reason);
     }
@@ -135,6 +135,7 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
         return usage_error(reason);
     }
     if ((!options.save.empty() && !can_write_file(options.save, reason)) ||
+        (!options.save_raw.empty() && !can_write_file(options.save_raw, reason)) ||
         // A --diff named on the command line is checked now, as --save is; the default one
         // beside the golden only when a difference is to be drawn.
         (!options.diff.empty() && !can_write_file(options.diff, reason)) ||
@@ -180,7 +181,10 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
         settings.input_descriptor = STDIN_FILENO;
     }
 
-    Session session(*app, size, stdout);
+    Session session(panel, *app, stdout);
+    if (options.epaper_refresh()) {
+        session.use_epaper(options.epaper);
+    }
     if (process) {
         process->attach_picture(session.picture_buffer());
     }
@@ -250,6 +254,11 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
     }
     if (!options.save.empty() &&
         !write_display_picture(options.save, session.bits(), size, settings.saved_look, reason)) {
+        print_message(program, reason);
+        return 1;
+    }
+    if (!options.save_raw.empty() && !write_whole_file(options.save_raw, session.native_buffer(),
+                                                       session.native_buffer_size(), reason)) {
         print_message(program, reason);
         return 1;
     }

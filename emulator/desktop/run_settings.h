@@ -31,7 +31,7 @@ struct RunSettings {
     GifRecording* recording = nullptr;                   // --record, or none
     ScriptPlayer* script = nullptr;                      // --script: the run ends with it
     const Presentation* saved_look = nullptr;            // --save-look: how PNG pictures are drawn
-    bool epaper_refresh = false;                         // --refresh epaper (the window only)
+    bool epaper_refresh = false;                         // --refresh epaper
     EpaperSettings epaper;
 };
 

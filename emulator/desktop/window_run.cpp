@@ -7,6 +7,7 @@
 
 #include "emulator/core/console.h"
 #include "emulator/core/epaper_panel.h"
+#include "emulator/core/panel_picture.h"
 #include "emulator/core/script.h"
 #include "emulator/desktop/app_library.h"
 #include "emulator/desktop/app_process.h"
@@ -61,11 +62,10 @@ bool switch_to_new_version(Session& session, const RunSettings& settings) {
     std::unique_ptr<AppProcess> next = AppProcess::start(
         settings.program, settings.app_path, settings.app_timeout_ms, reason, failed_while_loading);
     if (next) {
-        const DisplaySize size = next->display_size();
-        if (size.width != session.size().width || size.height != session.size().height) {
+        const Panel panel = next->panel();
+        if (!same_panel(panel, session.panel())) {
             reason = "the new version of " + quoted(settings.app_path) + " wants a " +
-                     std::to_string(size.width) + " x " + std::to_string(size.height) +
-                     " display (restart to change the size)";
+                     describe_panel(panel) + " panel (restart to change the panel)";
             next.reset();
         }
     }
@@ -120,39 +120,32 @@ void take_screenshot(const Session& session, const RunSettings& settings) {
     }
 }
 
-// What the window shows between refreshes: the bits at once, or an e-paper panel's way there.
+// What the window (and a recording) shows: the bits of each refresh at once, or an e-paper
+// panel's way there, pass by pass.
 class PanelView {
   public:
-    PanelView(const RunSettings& settings, DisplaySize size)
-        : levels_(std::size_t(size.width) * std::size_t(size.height)) {
-        if (settings.epaper_refresh) {
-            panel_.emplace(size, settings.epaper);
-        }
-    }
+    explicit PanelView(DisplaySize size) : follower_(size) {}
 
-    void refreshed(const Session& session, std::int64_t now_ms, Window& window) {
-        if (!panel_) {
-            window.show(session.bits());
-            return;
+    // Called every pass, with whether it refreshed the picture.
+    bool pass(Session& session, std::int64_t now_ms, bool refreshed, Window& window,
+              GifRecording* recording, std::string& reason) {
+        EpaperPanel* panel = session.epaper();
+        if (panel == nullptr) {
+            if (refreshed) {
+                window.show(session.bits());
+                return recording == nullptr || recording->add(session.bits(), now_ms, reason);
+            }
+            return true;
         }
-        panel_->show(session.bits(), now_ms, session.refresh_request());
-        animating_ = true;
-    }
-
-    // Called every pass: while a flash runs the window follows it, and once more after.
-    void pass(std::int64_t now_ms, Window& window) {
-        if (!panel_ || !animating_) {
-            return;
+        if (!follower_.changed(*panel, now_ms)) {
+            return true;
         }
-        animating_ = panel_->animating(now_ms);
-        panel_->levels_at(now_ms, levels_.data());
-        window.show_levels(levels_.data());
+        window.show_levels(follower_.levels());
+        return recording == nullptr || recording->add_levels(follower_.levels(), now_ms, reason);
     }
 
   private:
-    std::optional<EpaperPanel> panel_;
-    std::vector<std::uint8_t> levels_;
-    bool animating_ = false;
+    EpaperFollower follower_;
 };
 
 }  // namespace
@@ -174,7 +167,7 @@ int run_in_window(Session& session, const RunSettings& settings, Presentation pr
         watcher.emplace(settings.app_path, clock.now_ms());
     }
     unsigned char bytes[ConsoleInput::bytes_per_pass];
-    PanelView panel(settings, session.size());
+    PanelView panel(session.size());
     const auto fail = [&](const std::string& message) {
         terminal.restore();
         print_message(settings.program, message);
@@ -230,18 +223,15 @@ int run_in_window(Session& session, const RunSettings& settings, Presentation pr
         if (report_failure()) {
             return app_failed_status;
         }
+        if (!panel.pass(session, now_ms, refreshed, window, settings.recording, reason)) {
+            return fail(reason);
+        }
         if (refreshed) {
-            panel.refreshed(session, now_ms, window);
             if (!settings.save_every.empty() &&
                 !save_refresh(session, settings.save_every, reason, settings.saved_look)) {
                 return fail(reason);
             }
-            if (settings.recording != nullptr &&
-                !settings.recording->add(session.bits(), now_ms, reason)) {
-                return fail(reason);
-            }
             if (settings.ticks > 0 && session.tick() >= settings.ticks) {
-                panel.pass(now_ms, window);
                 window.present();
                 break;
             }
@@ -256,12 +246,10 @@ int run_in_window(Session& session, const RunSettings& settings, Presentation pr
                 return 1;
             }
             if (settings.script->finished()) {
-                panel.pass(now_ms, window);
                 window.present();
                 break;
             }
         }
-        panel.pass(now_ms, window);
         window.present();
         // A pass over input that is always readable (a file) still lasts its 10 ms.
         const std::int64_t rest_ms = pass_end - clock.now_ms();

@@ -152,7 +152,7 @@ TEST_F(AppReloadTest, TheTickAndTheTypedLineCarryOnAndAnotherSizeIsRefused) {
     const std::string refusal =
         emulator_.error_output_after(std::chrono::milliseconds(100)).substr(errors_before.size());
     EXPECT_EQ(refusal, "display-emulator: kept the running app: the new version of \"" + library_ +
-                           "\" wants a 200 x 100 display (restart to change the size)\n");
+                           "\" wants a 200 x 100 rows panel (restart to change the panel)\n");
     const std::optional<Screenshot> shot = x_.capture(window_);
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->width, 400);
