@@ -25,8 +25,7 @@ std::string type_name(const std::type_info* type) {
     return name;
 }
 
-}  // namespace
-
+// Control bytes as \xNN, so that text from an app stays on one line of a message.
 std::string escape_control_bytes(const std::string& text) {
     static const char digits[] = "0123456789abcdef";
     std::string line;
@@ -42,6 +41,8 @@ std::string escape_control_bytes(const std::string& text) {
     }
     return line;
 }
+
+}  // namespace
 
 std::string describe_app_failure(const std::string& happened, const char* call, std::int32_t tick,
                                  const std::string& detail) {

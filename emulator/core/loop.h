@@ -51,9 +51,6 @@ class AppFailure : public std::exception {
 std::string describe_app_failure(const std::string& happened, const char* call, std::int32_t tick,
                                  const std::string& detail);
 
-// Control bytes as \xNN, so that text from an app stays on one line of a message.
-std::string escape_control_bytes(const std::string& text);
-
 // The exception being handled, for a message: "std::runtime_error: out of stock", or its type
 // alone when it is not a std::exception. Call it only inside a catch block.
 std::string describe_current_exception();

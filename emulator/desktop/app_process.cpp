@@ -21,6 +21,7 @@
 #include "emulator/core/loop.h"
 #include "emulator/core/panel_picture.h"
 #include "emulator/desktop/app_library.h"
+#include "emulator/pictures/message_line.h"
 
 namespace emulator {
 

@@ -60,6 +60,25 @@ extern "C" void seal_at_exit() {
 
 }  // namespace
 
+bool recording_frame_fits(emulator::DisplaySize size, int scale, std::string& reason) {
+    const std::int64_t width = std::int64_t{size.width} * scale;
+    const std::int64_t height = std::int64_t{size.height} * scale;
+    const std::string frames = "--record: frames of " + std::to_string(width) + " x " +
+                               std::to_string(height) + " pixels (the display at scale " +
+                               std::to_string(scale) + ")";
+    if (width > largest_gif_side || height > largest_gif_side) {
+        reason = frames + " do not fit a GIF, which holds at most 65535 pixels on a side; " +
+                 "record at a smaller --scale";
+        return false;
+    }
+    if (width * height > largest_recorded_frame) {
+        reason = frames + " are more than the 8192 x 8192 pixels a recording takes; " +
+                 "record at a smaller --scale";
+        return false;
+    }
+    return true;
+}
+
 struct GifRecording::Writer {
     GifFileType* file = nullptr;
     ~Writer() {

@@ -9,6 +9,7 @@
 #include "emulator/core/script.h"
 #include "emulator/desktop/gif_recording.h"
 #include "emulator/desktop/picture_file.h"
+#include "emulator/pictures/message_line.h"
 
 namespace emulator {
 
@@ -30,7 +31,7 @@ std::size_t read_full_pass(int descriptor, unsigned char* buffer, bool& ended) {
 }
 
 int report_app_failure(const Session& session, const RunSettings& settings) {
-    std::fprintf(stderr, "%s: %s\n", settings.program.c_str(), session.failure().c_str());
+    print_message(settings.program, session.failure());
     return app_failed_status;
 }
 
@@ -58,7 +59,7 @@ int run_headless(Session& session, const RunSettings& settings) {
         if (settings.recording != nullptr && session.epaper() != nullptr &&
             follower.changed(*session.epaper(), now_ms) &&
             !settings.recording->add_levels(follower.levels(), now_ms, reason)) {
-            std::fprintf(stderr, "%s: %s\n", settings.program.c_str(), reason.c_str());
+            print_message(settings.program, reason);
             return 1;
         }
         if (refreshed) {
@@ -66,7 +67,7 @@ int run_headless(Session& session, const RunSettings& settings) {
                  !save_refresh(session, settings.save_every, reason, settings.saved_look)) ||
                 (settings.recording != nullptr && session.epaper() == nullptr &&
                  !settings.recording->add(session.bits(), now_ms, reason))) {
-                std::fprintf(stderr, "%s: %s\n", settings.program.c_str(), reason.c_str());
+                print_message(settings.program, reason);
                 return 1;
             }
             if (settings.ticks > 0 && session.tick() >= settings.ticks) {

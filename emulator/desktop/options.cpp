@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "emulator/core/look.h"
+#include "emulator/pictures/message_line.h"
 #include "emulator/pictures/picture_file_rules.h"
 
 namespace emulator {
@@ -28,26 +29,6 @@ bool parse_whole_number(const char* text, long low, long high, long& value) {
     }
     value = parsed;
     return true;
-}
-
-// An argument in quotes for a message, its control bytes written as \n or \xNN, so that the
-// message stays one line whatever was typed.
-std::string quoted(const std::string& argument) {
-    static const char digits[] = "0123456789abcdef";
-    std::string text = "\"";
-    for (const char c : argument) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\n') {
-            text += "\\n";
-        } else if (byte < 0x20 || byte == 0x7f) {
-            text += "\\x";
-            text += digits[byte >> 4];
-            text += digits[byte & 0xf];
-        } else {
-            text += c;
-        }
-    }
-    return text + "\"";
 }
 
 OptionRow flag(const char* name, const char* help, bool& (*field)(Options&)) {

@@ -14,6 +14,7 @@
 #include "emulator/desktop/gif_recording.h"
 #include "emulator/desktop/picture_file.h"
 #include "emulator/desktop/window.h"
+#include "emulator/pictures/message_line.h"
 
 namespace emulator {
 
@@ -63,7 +64,7 @@ bool switch_to_new_version(Session& session, const RunSettings& settings) {
     if (next) {
         const Panel panel = next->panel();
         if (!same_panel(panel, session.panel())) {
-            reason = "the new version of \"" + settings.app_path + "\" wants a " +
+            reason = "the new version of " + quoted(settings.app_path) + " wants a " +
                      describe_panel(panel) + " panel (restart to change the panel)";
             next.reset();
         }
@@ -91,21 +92,20 @@ bool switch_to_new_version(Session& session, const RunSettings& settings) {
         }
     }
     if (!next) {
-        std::fprintf(
-            stderr, "%s: %s: %s\n", settings.program.c_str(),
-            session.failed() ? "the failed app stays until the next build" : "kept the running app",
-            reason.c_str());
+        print_message(settings.program,
+                      std::string(session.failed() ? "the failed app stays until the next build"
+                                                   : "kept the running app") +
+                          ": " + reason);
         return false;
     }
     if (!save_failure.empty()) {
-        std::fprintf(stderr, "%s: %s; the new version starts without its state\n",
-                     settings.program.c_str(), save_failure.c_str());
+        print_message(settings.program,
+                      save_failure + "; the new version starts without its state");
     }
     session.replace_app(*next);
     // The old version is ended only now, once nothing refers to it.
     *settings.app_process = std::move(next);
-    std::fprintf(stderr, "%s: switched to the new version of \"%s\"\n", settings.program.c_str(),
-                 settings.app_path.c_str());
+    print_message(settings.program, "switched to the new version of " + quoted(settings.app_path));
     return true;
 }
 
@@ -114,9 +114,9 @@ void take_screenshot(const Session& session, const RunSettings& settings) {
     std::string reason;
     if (write_screenshot(settings.program, session.bits(), session.size(), settings.saved_look,
                          path, reason)) {
-        std::fprintf(stderr, "%s: screenshot %s\n", settings.program.c_str(), path.c_str());
+        print_message(settings.program, "screenshot " + path);
     } else {
-        std::fprintf(stderr, "%s: no screenshot: %s\n", settings.program.c_str(), reason.c_str());
+        print_message(settings.program, "no screenshot: " + reason);
     }
 }
 
@@ -156,8 +156,7 @@ int run_in_window(Session& session, const RunSettings& settings, Presentation pr
     std::string reason;
     if (!window.open(session.size(), presentation, settings.program, settings.title, reason)) {
         terminal.restore();
-        std::fprintf(stderr, "%s: cannot open the window: %s\n", settings.program.c_str(),
-                     reason.c_str());
+        print_message(settings.program, "cannot open the window: " + reason);
         return 1;
     }
     SessionInput input(session);
@@ -171,7 +170,7 @@ int run_in_window(Session& session, const RunSettings& settings, Presentation pr
     PanelView panel(session.size());
     const auto fail = [&](const std::string& message) {
         terminal.restore();
-        std::fprintf(stderr, "%s: %s\n", settings.program.c_str(), message.c_str());
+        print_message(settings.program, message);
         return 1;
     };
     // A failure is reported once. An app from a library waits, marked stale, for its next
@@ -184,12 +183,12 @@ int run_in_window(Session& session, const RunSettings& settings, Presentation pr
         failure_reported = true;
         if (!watcher) {
             terminal.restore();
-            std::fprintf(stderr, "%s: %s\n", settings.program.c_str(), session.failure().c_str());
+            print_message(settings.program, session.failure());
             return true;
         }
-        std::fprintf(stderr,
-                     "%s: %s; the last good picture stays, marked stale, until a new build\n",
-                     settings.program.c_str(), session.failure().c_str());
+        print_message(
+            settings.program,
+            session.failure() + "; the last good picture stays, marked stale, until a new build");
         window.mark_stale(true);
         return false;
     };
