@@ -18,7 +18,7 @@
 namespace emulator {
 
 struct EpaperSettings {
-    std::int32_t flash_ms = 2000;      // a full refresh, its flash in three equal steps
+    std::int32_t flash_ms = 400;       // a full refresh, its flash in three equal steps
     std::int32_t partial_ms = 300;     // a partial refresh
     std::int32_t full_every = 10;      // after this many partial refreshes the next one is full
     std::int32_t full_share_pct = 50;  // more changed pixels than this share: a full refresh

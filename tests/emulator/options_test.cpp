@@ -215,13 +215,13 @@ TEST(OptionTable, EveryNumericOptionIsAcceptedAtEachEndOfItsDocumentedRange) {
     }
 }
 
-// Without e-paper options a run gets a 2 s full refresh, a full refresh after 10 partial ones, and
+// Without e-paper options a run gets a 400 ms full refresh, a full refresh after 10 partial ones, and
 // a full one when more than 50 % of the pixels change; --help says so.
 TEST(OptionTable, WithoutEpaperOptionsARunGetsTheDocumentedDefaults) {
     Options options;
     ASSERT_EQ(parse({"--refresh", "epaper"}, options), "");
     EXPECT_TRUE(options.epaper_refresh());
-    EXPECT_EQ(options.epaper.flash_ms, 2000);
+    EXPECT_EQ(options.epaper.flash_ms, 400);
     EXPECT_EQ(options.epaper.full_every, 10);
     EXPECT_EQ(options.epaper.full_share_pct, 50);
     const std::string help = emulator::usage_text("display-emulator", true);
@@ -229,7 +229,7 @@ TEST(OptionTable, WithoutEpaperOptionsARunGetsTheDocumentedDefaults) {
         const std::size_t at = help.find(std::string("\n  ") + option + " ");
         ASSERT_NE(at, std::string::npos) << option;
         const std::string line = help.substr(at + 1, help.find('\n', at + 1) - at - 1);
-        const char* expected = std::string(option) == "--flash-ms"     ? "default 2000"
+        const char* expected = std::string(option) == "--flash-ms"     ? "default 400"
                                : std::string(option) == "--full-every" ? "default 10"
                                                                        : "default 50";
         EXPECT_NE(line.find(expected), std::string::npos) << line;
