@@ -518,9 +518,18 @@ void crossing_run_slowly(const Surface& surface, int line, int p0, int p1, bool 
 
 // ---- Native runs of any direction ------------------------------------------------------------
 
+// Runs of the other value still kept back must land before a run written at once, as they
+// were drawn first. (A crossing run sees to that itself, on its slow path.)
+void settle_batch(const Surface& surface, bool on) {
+    if (renderer_detail::seldom(surface.batch.pending != 0 && surface.batch.on != on)) {
+        flush_batch(surface);
+    }
+}
+
 inline void native_row(const Surface& surface, int ny, int nx0, int nx1, bool on) {
     const Panel& panel = *surface.panel;
     if (follows_rows(panel.layout)) {
+        settle_batch(surface, on);
         row_layout_row(surface.bytes, panel, ny, nx0, nx1, on);
     } else {
         crossing_run(surface, ny, nx0, nx1, on);
@@ -532,6 +541,7 @@ inline void native_column(const Surface& surface, int nx, int ny0, int ny1, bool
     if (follows_rows(panel.layout)) {
         crossing_run(surface, nx, ny0, ny1, on);
     } else {
+        settle_batch(surface, on);
         pages_column(surface.bytes, panel, nx, ny0, ny1, on);
     }
 }
@@ -603,10 +613,6 @@ void native_block(const Surface& surface, int nx0, int nx1, int ny0, int ny1, bo
 
 template <int rotation>
 void panel_fill_row(const Surface& surface, int from, int to, int y, bool on) {
-    if (surface.batch.pending != 0 && surface.batch.on != on) {
-        // Runs of the other value still kept back must land first, as they were drawn first.
-        flush_batch(surface);
-    }
     const Panel& panel = *surface.panel;
     const int w = panel.width - 1;
     const int h = panel.height - 1;
@@ -628,10 +634,6 @@ void panel_fill_row(const Surface& surface, int from, int to, int y, bool on) {
 
 template <int rotation>
 void panel_fill_column(const Surface& surface, int x, int from, int to, bool on) {
-    if (surface.batch.pending != 0 && surface.batch.on != on) {
-        // Runs of the other value still kept back must land first, as they were drawn first.
-        flush_batch(surface);
-    }
     const Panel& panel = *surface.panel;
     const int w = panel.width - 1;
     const int h = panel.height - 1;
