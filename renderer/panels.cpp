@@ -162,9 +162,33 @@ void write_row_layout_run(const RowLayoutBand& band, int p0, int p1, std::uint32
             std::memcpy(byte, &word, sizeof word);
         }
         address += static_cast<std::size_t>(words) * pitch;
+    } else if (words >= 16 && pitch % 8 == 4) {
+        // Many rows that run on inside a byte by half of one: the rows go in pairs, the second
+        // four bits further on, and a pair ends on a byte. Both masks are worked out once.
+        const std::uint64_t first_mask = in_memory_order(high >> (address % 8));
+        const std::size_t second = address + pitch;
+        const std::uint64_t second_mask = in_memory_order(high >> (second % 8));
+        const std::size_t second_offset = second / 8 - address / 8;
+        std::uint8_t* byte = bytes + address / 8;
+        const std::size_t step = pitch / 4;
+        const auto write = [](std::uint8_t* target, std::uint64_t mask) {
+            std::uint64_t word;
+            std::memcpy(&word, target, sizeof word);
+            word = on ? word | mask : word & ~mask;
+            std::memcpy(target, &word, sizeof word);
+        };
+        int i = 0;
+        for (; i + 2 <= words; i += 2, byte += step) {
+            write(byte, first_mask);
+            write(byte + second_offset, second_mask);
+        }
+        if (i < words) {
+            write(byte, first_mask);
+        }
+        address += static_cast<std::size_t>(words) * pitch;
     } else if (words >= 16) {
-        // Many rows that run on inside a byte: the mask of each of the eight starting bits
-        // worked out once.
+        // Many rows that run on inside a byte otherwise: the mask of each of the eight
+        // starting bits worked out once.
         std::uint64_t masks[8];
         for (unsigned shift = 0; shift < 8; ++shift) {
             masks[shift] = in_memory_order(high >> shift);
