@@ -344,37 +344,36 @@ bool split_at_core(const SpanBand& band, int first_line, int count, Bit bit_of,
         last - core_last > widest_edge) {
         return false;
     }
-    std::uint32_t changes[widest_edge];
+    // The lines that start at each position left of the core, and that are gone from each
+    // position right of it on (a run that ends at `to` is gone from to + 1), in one pass.
+    std::uint32_t starts[widest_edge];
+    std::uint32_t ends[widest_edge];
     const int left = core_first - first;
+    const int right = last - core_last;
     for (int k = 0; k < left; ++k) {
-        changes[k] = 0;
+        starts[k] = 0;
+    }
+    for (int k = 0; k < right; ++k) {
+        ends[k] = 0;
     }
     for (std::uint32_t rest = lines_present; rest != 0; rest &= rest - 1) {
         const int i = first_line + lowest_bit(rest);
         if (band.from[i] < core_first) {
-            changes[band.from[i] - first] |= bit_of(i);
+            starts[band.from[i] - first] |= bit_of(i);
+        }
+        if (band.to[i] < last) {
+            ends[band.to[i] - core_last] |= bit_of(i);
         }
     }
     std::uint32_t lines = 0;
     for (int k = 0; k < left; ++k) {
-        lines |= changes[k];
+        lines |= starts[k];
         write_position(first + k, lines);
     }
     write_core(core_first, core_last, every);
-    // A line whose run ends at `to` is gone from position to + 1 on.
-    const int right = last - core_last;
-    for (int k = 0; k < right; ++k) {
-        changes[k] = 0;
-    }
-    for (std::uint32_t rest = lines_present; rest != 0; rest &= rest - 1) {
-        const int i = first_line + lowest_bit(rest);
-        if (band.to[i] < last) {
-            changes[band.to[i] - core_last] |= bit_of(i);
-        }
-    }
     lines = every;
     for (int k = 0; k < right; ++k) {
-        lines &= ~changes[k];
+        lines &= ~ends[k];
         write_position(core_last + 1 + k, lines);
     }
     return true;
