@@ -5,11 +5,14 @@ MAKEFLAGS += --no-print-directory
 BUILD_DIR ?= build
 SANITIZE_BUILD_DIR ?= build/sanitize
 JOBS ?= $(shell nproc)
-CMAKE_CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Every configure below is a preset of CMakePresets.json, in the folder given here (so that
+# BUILD_DIR=... moves it), with CMAKE_ARGS added: $(call configure,PRESET,FOLDER).
+CMAKE_ARGS ?=
+configure = cmake --preset $(1) -B $(2) $(CMAKE_ARGS) >/dev/null
 
-.PHONY: all build run test unit-tests sanitize-tests format format-check deps-run deps-build
-.PHONY: deps-test deps-firmware package-test subproject-test run-test headless-test firmware-test
-.PHONY: firmware-size
+.PHONY: all build run install test unit-tests sanitize-tests format format-check docs-check
+.PHONY: deps-run deps-build deps-test deps-firmware package-test subproject-test run-test
+.PHONY: headless-test firmware-test firmware-size
 .PHONY: firmware-bench device-test device-check font-sheet font-comparison dither-sheet demo-gif
 .PHONY: example-pictures
 .PHONY: bench idle-cpu fuzz fuzz-smoke deps-web web web-test web-screenshot
@@ -33,19 +36,28 @@ deps-firmware:
 
 # Everything, the tests included.
 build: deps-build
-	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=ON >/dev/null
+	@$(call configure,default,$(BUILD_DIR))
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # Only the program: the build is configured without the tests, so GoogleTest is not needed.
 run: deps-run
-	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=OFF >/dev/null
+	@$(call configure,run,$(BUILD_DIR))
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target display-emulator
 	./$(BUILD_DIR)/host/display-emulator
 
+# The workbench into PREFIX (default /usr/local): display-emulator, font-import, font-export and
+# image-import in PREFIX/bin, the renderer and the emulator libraries with their headers, CMake
+# package and pkg-config file. Nothing installed refers to this tree, and the prefix may be moved.
+PREFIX ?= /usr/local
+install: deps-run
+	@$(call configure,run,$(BUILD_DIR))
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	@cmake --install $(BUILD_DIR) --prefix $(PREFIX) --strip
+
 # Every test: the whole suite on the normal build, then the unit tests once more under
 # AddressSanitizer and UndefinedBehaviorSanitizer.
-test: deps-test format-check
-	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=ON >/dev/null
+test: deps-test format-check docs-check
+	@$(call configure,default,$(BUILD_DIR))
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory package-test subproject-test run-test headless-test \
@@ -61,39 +73,38 @@ WEB_ENV = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 
 # The examples draw in the fonts that come with the renderer, imported by the desktop build.
 web: deps-web deps-build
-	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=ON >/dev/null
+	@$(call configure,default,$(BUILD_DIR))
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target lowlevelrenderer_bundled_fonts
-	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
+	@$(WEB_ENV) emcmake cmake --preset web -B $(WEB_BUILD_DIR) \
 		-DBROWSER_APP_OUTPUT_DIRECTORY=$(abspath $(BUILD_DIR))/web \
 		-DBUNDLED_FONTS_DIR=$(abspath $(BUILD_DIR))/tools/bundled_fonts/generated >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
 
 # The browser apps in headless Chromium against the desktop's pictures (tests/web).
 web-test: web deps-build
-	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=ON >/dev/null
+	@$(call configure,default,$(BUILD_DIR))
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target display-emulator \
-		weather_station_for_tests shelf_label_for_tests
+		weather_station_for_tests shelf_label_for_tests rotated_label_for_tests
 	@$(WEB_ENV) BUILD_DIR=$(BUILD_DIR) JOBS=$(JOBS) scripts/web-test.sh
 
-# The screenshot of the page shown in README.md, taken by headless Chromium.
+# The screenshot of the page shown in docs/browser.md, taken by headless Chromium.
 web-screenshot: web
 	@cd tests/web && npm ci --no-audit --no-fund --silent
 	node tests/web/page_screenshot.mjs $(BUILD_DIR)/web/demo docs/web-page.png
 
 sanitize-tests:
-	@$(CMAKE_CONFIGURE) -B $(SANITIZE_BUILD_DIR) -DDISPLAY_EMULATOR_SANITIZE=ON -DBUILD_TESTING=ON \
-		>/dev/null
+	@$(call configure,sanitize,$(SANITIZE_BUILD_DIR))
 	@cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
 	@ctest --test-dir $(SANITIZE_BUILD_DIR) --output-on-failure -j $(JOBS) -L unit
 
-# The renderer installed alone (no SFML) into build/package-test/prefix, a program outside the
-# tree (examples/consumer) built against it through CMake and through pkg-config, and sources
-# written by font-import and image-import (built in $(BUILD_DIR), with SFML) compiled against it;
-# then the emulator component installed too, and the README's app (examples/hello) and the
-# weather station (examples/weather_station) built against it and checked headless.
+# The renderer installed alone (no SFML), and a program outside the tree (examples/consumer)
+# built against it through CMake and through pkg-config; then make install into a fresh prefix,
+# which is moved, and with the source tree out of sight the README's app (examples/hello) and the
+# weather station built against it and run by its display-emulator, and a project whose build
+# runs its font-export, font-import and image-import (scripts/package-test.sh).
 package-test:
 	@scripts/install-dependencies.sh package run
-	@JOBS=$(JOBS) TOOLS_BUILD_DIR=$(BUILD_DIR) scripts/package-test.sh
+	@JOBS=$(JOBS) scripts/package-test.sh
 
 # This project inside a throwaway parent project (add_subdirectory) that has a target called
 # renderer of its own: only the library is built, with no SFML, GoogleTest or tests of ours.
@@ -125,19 +136,20 @@ device-test: deps-firmware
 device-check: deps-firmware
 	@BUILD_DIR=$(BUILD_DIR) JOBS=$(JOBS) scripts/device-check.sh --large
 
-# Flash bytes per operation family and per font; rewrites the table in README.md.
+# Flash bytes per operation family and per font; rewrites the table in docs/firmware.md.
 firmware-size: deps-firmware
 	@JOBS=$(JOBS) scripts/firmware-size.sh
 
 # Exact instruction counts of single operations and of the demonstration scene on an emulated
-# Cortex-M4 (QEMU with -icount), hard and soft float, -O2 and -Os; prints a table.
+# Cortex-M4 (QEMU with -icount), hard and soft float, -O2 and -Os; prints the table and rewrites
+# it in docs/firmware.md.
 firmware-bench: deps-firmware deps-build
 	@JOBS=$(JOBS) scripts/firmware-bench.sh
 
 # The pictures of the examples in docs/text.md and README.md: the shelf label and the weather
 # station after their golden commands, run headless with the e-paper look.
 example-pictures: deps-build
-	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=ON >/dev/null
+	@$(call configure,default,$(BUILD_DIR))
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target shelf_label_for_tests weather_station_for_tests
 	@mkdir -p docs
 	./$(BUILD_DIR)/tests/examples/shelf_label_for_tests --headless --ticks 3 \
@@ -147,55 +159,60 @@ example-pictures: deps-build
 		--input examples/weather_station/golden/commands.txt --scale 1 --look epaper --save-look \
 		--save docs/weather-station.png >/dev/null
 
-# The picture of the thirteen built-in fonts shown in README.md, drawn by the renderer itself.
+# The picture of the thirteen built-in fonts in docs/fonts-and-images.md, drawn by the renderer.
 font-sheet: deps-run
-	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=OFF >/dev/null
+	@$(call configure,run,$(BUILD_DIR))
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target font-sheet
 	@mkdir -p docs
 	./$(BUILD_DIR)/tools/font-sheet docs/font-sheet.png
 
-# The grey picture of README.md's "Icons and images" and its three one-bit conversions.
+# The grey picture of docs/fonts-and-images.md and its three one-bit conversions.
 dither-sheet: deps-run
-	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=OFF >/dev/null
+	@$(call configure,run,$(BUILD_DIR))
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target dither-sheet
 	@mkdir -p docs
 	./$(BUILD_DIR)/tools/dither-sheet docs/dither-sheet.png docs/sphere.png
 
-# The animation in README.md: 18 refreshes of the demonstration (the inverted picture among
+# The animation in docs/emulator.md: 18 refreshes of the demonstration (the inverted picture among
 # them) with a line typed in, recorded headless.
 demo-gif: deps-run
-	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=OFF >/dev/null
+	@$(call configure,run,$(BUILD_DIR))
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target display-emulator
 	@mkdir -p docs
 	printf 'hello, panel' | ./$(BUILD_DIR)/host/display-emulator --headless --ticks 18 --input - \
 		--record docs/demo.gif
 
-# The picture in README.md of an X11 font imported by font-import beside a built-in font: the
-# build imports Debian's 5x7 (xfonts-base, from the test packages) and compiles it in.
+# The picture in docs/fonts-and-images.md of an X11 font imported by font-import beside a
+# built-in font: the build imports Debian's 5x7 (xfonts-base, from the test packages) and
+# compiles it in.
 font-comparison:
 	@scripts/install-dependencies.sh build test
-	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) >/dev/null
+	@$(call configure,default,$(BUILD_DIR))
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target font-comparison
 	@mkdir -p docs
 	./$(BUILD_DIR)/tools/font-comparison docs/imported-font.png
 
 # The Google Benchmark suite in Release at -O2 (build/bench); prints every figure and the speed
-# targets as ratios of one run with a verdict each, and rewrites the table in README.md.
+# targets as ratios of one run with a verdict each, and rewrites the table in docs/performance.md.
 bench:
 	@scripts/install-dependencies.sh bench
-	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-		-DDISPLAY_EMULATOR_BENCHMARKS=ON -DDISPLAY_EMULATOR_TESTS=OFF >/dev/null
+	@$(call configure,bench,build/bench)
 	@cmake --build build/bench -j $(JOBS) --target display_benchmarks
-	@python3 benchmarks/report.py build/bench/benchmarks/display_benchmarks README.md
+	@python3 benchmarks/report.py build/bench/benchmarks/display_benchmarks docs/performance.md
 
 # Processor time of display-emulator idling under Xvfb against a bare SFML loop; rewrites its
-# table in README.md.
+# table in docs/performance.md.
 idle-cpu:
 	@scripts/install-dependencies.sh bench
-	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-		-DDISPLAY_EMULATOR_BENCHMARKS=ON -DDISPLAY_EMULATOR_TESTS=OFF >/dev/null
+	@$(call configure,bench,build/bench)
 	@cmake --build build/bench -j $(JOBS) --target display-emulator bare_sfml_loop
-	@benchmarks/idle_cpu.sh build/bench/host/display-emulator build/bench/benchmarks/bare_sfml_loop README.md
+	@benchmarks/idle_cpu.sh build/bench/host/display-emulator build/bench/benchmarks/bare_sfml_loop \
+		docs/performance.md
+
+# Every relative link of README.md and docs/ resolves, each measured block stands once in the
+# page its report writes, and the README stays short.
+docs-check:
+	@scripts/docs-check.py
 
 format:
 	@git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format -i
@@ -221,6 +238,6 @@ fuzz:
 # options_doc_tests compares them).
 .PHONY: options-doc
 options-doc: deps-build
-	@$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=ON >/dev/null
+	@$(call configure,default,$(BUILD_DIR))
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target options-doc
 	@$(BUILD_DIR)/host/options-doc | scripts/readme-block.py docs/emulator.md options

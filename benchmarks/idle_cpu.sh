@@ -9,14 +9,15 @@
 # counts. The emulator draws only when its picture changes, twice a second here, while the bare
 # loop draws every pass.
 #
-# Usage: idle_cpu.sh EMULATOR BARE_LOOP [README]
-# With README, rewrites the table between <!-- idle:begin --> and <!-- idle:end -->.
+# Usage: idle_cpu.sh EMULATOR BARE_LOOP [PAGE]
+# With PAGE (make idle-cpu: docs/performance.md), rewrites the table between <!-- idle:begin -->
+# and <!-- idle:end --> there.
 # Exits 1 when the emulator needs more than a fifth of the bare loop's processor time.
 set -euo pipefail
 
 emulator=$1
 bare_loop=$2
-readme=${3:-}
+page=${3:-}
 idle_seconds=${IDLE_SECONDS:-10}
 settle_seconds=2
 limit=0.2
@@ -147,8 +148,8 @@ EOF
 echo
 echo "$report"
 
-if [ -n "$readme" ]; then
-    printf '%s\n' "$report" | "$(dirname "$0")/../scripts/readme-block.py" "$readme" idle
+if [ -n "$page" ]; then
+    printf '%s\n' "$report" | "$(dirname "$0")/../scripts/readme-block.py" "$page" idle
 fi
 
 python3 -c "import sys; sys.exit(0 if $emulator_ns / $bare_ns <= $limit else 1)"

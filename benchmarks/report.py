@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """Runs display_benchmarks once and reports its figures, the speed targets as ratios between
-measurements of that one run, each with a verdict, and writes the table of them into README.md
-between <!-- bench:begin --> and <!-- bench:end -->.
+measurements of that one run, each with a verdict, and writes the table of them into a Markdown
+page (make bench: docs/performance.md) between <!-- bench:begin --> and <!-- bench:end -->.
 
 Every benchmark runs several times, its repetitions interleaved with everyone else's, and the
 fastest repetition stands for it: on a shared machine a slow repetition measures the neighbours,
 and interleaving spreads their disturbance over all benchmarks alike. Times are processor time
 of the benchmark thread, so time spent descheduled is not counted.
 
-Usage: report.py BENCHMARK_BINARY README [--repetitions N] [--min-time SECONDS]
+Usage: report.py BENCHMARK_BINARY PAGE [--repetitions N] [--min-time SECONDS]
 Exits 1 when a target is missed, 0 otherwise.
 """
 
@@ -313,17 +313,17 @@ def print_all(fastest):
     print()
 
 
-def update_readme(readme, block):
+def update_page(page, block):
     script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts",
                           "readme-block.py")
-    subprocess.run([script, readme, "bench"], input="\n".join(block) + "\n", text=True,
+    subprocess.run([script, page, "bench"], input="\n".join(block) + "\n", text=True,
                    check=True)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("binary")
-    parser.add_argument("readme")
+    parser.add_argument("page")
     parser.add_argument("--repetitions", type=int, default=12)
     parser.add_argument("--min-time", type=float, default=0.05)
     arguments = parser.parse_args()
@@ -343,8 +343,8 @@ def main():
         f"{arguments.repetitions} interleaved repetitions of each benchmark, in processor time.",
         "",
     ] + lines
-    update_readme(arguments.readme, block)
-    print(f"\nWrote the table into {arguments.readme}.")
+    update_page(arguments.page, block)
+    print(f"\nWrote the table into {arguments.page}.")
     return 0 if panels_met and all(verdict(t) == "met" for t in targets) else 1
 
 

@@ -2,8 +2,9 @@
 // golden-picture checks, with the same LowLevelRenderer that the device uses.
 //
 // An app draws into the display's buffer through the renderer that draw() receives; the buffer
-// keeps the previous picture, so an app clears it when it wants a fresh one. run() owns the
-// loop: it parses the command line (--help lists every option), opens the window or runs
+// keeps the previous picture, so an app clears it when it wants a fresh one. The buffer is the
+// panel's own (App::panel: its memory layout and rotation), and the frame hands it over too. run()
+// owns the loop: it parses the command line (--help lists every option), opens the window or runs
 // headless, reads the terminal (or --input), counts refreshes and calls the app.
 //
 //     struct Clock : emulator::App {
@@ -29,16 +30,27 @@
 #include <vector>
 
 #include "renderer/low_level_renderer.h"
+#include "renderer/panel.h"
 
 namespace emulator {
 
 // How the picture drawn now reaches an e-paper panel (--refresh epaper): automatic lets the
 // emulator choose (full after every --full-every partial refreshes, or when more than
 // --full-share percent of the pixels change), full flashes the whole panel, partial changes
-// only the differing pixels. Asked for in App::draw (Frame::request_refresh), it applies to
-// that picture only; without --refresh epaper, in headless runs and in saved pictures it
-// changes nothing.
+// only the differing pixels (of a window, with Frame::request_partial_refresh). Asked for in
+// App::draw, it applies to that picture only. Each refresh takes its time (--flash-ms,
+// --partial-ms); saved pictures keep the exact bits the panel holds, the window and recordings
+// show the steps. Without --refresh epaper it changes nothing.
 enum class Refresh : std::int32_t { automatic, full, partial };
+
+// A rectangle of the panel in logical coordinates (what the viewer sees): the window of a
+// partial e-paper refresh. An empty one (width or height 0 or less) stands for the whole panel.
+struct RefreshArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
 
 // What App::draw is told about the refresh under way.
 struct Frame {
@@ -46,14 +58,42 @@ struct Frame {
     std::int64_t elapsed_ms;   // since the start, on the emulator's clock
     const char* command_line;  // the line being typed, as the demonstration shows it
 
-    // How this picture reaches an e-paper panel; the last request of a draw counts.
+    // How this picture reaches an e-paper panel; the last request of a draw counts. A request
+    // made while the panel is busy waits until it is free, as on the device.
     void request_refresh(Refresh kind) const {
         if (refresh_request != nullptr) {
             *refresh_request = kind;
         }
+        if (refresh_area != nullptr) {
+            *refresh_area = RefreshArea{};
+        }
+    }
+    // A partial refresh of one rectangle (logical coordinates, cut to the panel): only the
+    // pixels inside it change on an e-paper panel, the rest keeps what it showed.
+    void request_partial_refresh(int x, int y, int width, int height) const {
+        if (refresh_request != nullptr) {
+            *refresh_request = Refresh::partial;
+        }
+        if (refresh_area != nullptr) {
+            *refresh_area = RefreshArea{x, y, width, height};
+        }
     }
     // Where the emulator takes the request from; none in a frame made up for a test.
     Refresh* refresh_request = nullptr;
+    RefreshArea* refresh_area = nullptr;
+
+    // The panel's own bytes, as its controller takes them (panel_buffer_size(panel) of them,
+    // the layout and rotation of App::panel): the renderer handed to draw writes into them, and
+    // firmware code that writes the controller's bytes itself, or builds its own renderer over
+    // them, writes here. What is shown is decoded from these bytes. Null in a frame made up for
+    // a test.
+    std::uint8_t* native_buffer = nullptr;
+    std::size_t native_buffer_size = 0;
+    Panel panel{0, 0, PanelLayout::rows, 0};
+
+    // Whether the e-paper panel (--refresh epaper) is still busy with a refresh, as the
+    // controller's busy line tells the device; always false on an instant display.
+    bool panel_busy = false;
 };
 
 // The size of the emulated panel in pixels, each side 1 to largest_display_side.
@@ -122,10 +162,19 @@ class App {
     // A key of the window pressed (pressed true) or released; terminal input reaches only the
     // command line. F12 is the emulator's screenshot key and does not come here.
     virtual void key([[maybe_unused]] Key key, [[maybe_unused]] bool pressed) {}
-    // Asked once, before the first refresh: the panel's size (400 x 300 unless overridden; each
-    // side 1 to largest_display_side). A reloaded version (--app) must keep the size of the
-    // running one.
+    // Asked once, before the first refresh, by the default panel(): the panel's size (400 x 300
+    // unless overridden; each side 1 to largest_display_side).
     virtual DisplaySize display_size() const { return {400, 300}; }
+    // Asked once, before the first refresh: the panel as its controller sees it (native size,
+    // memory layout, rotation; renderer/panel.h). The renderer handed to draw is built from it,
+    // and everything shown is decoded from its native bytes through its layout and rotation.
+    // The default is today's layout at display_size(), unturned; an app that overrides it
+    // needs no display_size(), since the logical size follows from the panel. A reloaded
+    // version (--app) must keep the panel of the running one.
+    virtual Panel panel() const {
+        const DisplaySize size = display_size();
+        return Panel{size.width, size.height, PanelLayout::rows, 0};
+    }
     // Asked once, before the first refresh: the time between refreshes in milliseconds (500
     // unless overridden; values below 10 count as 10).
     virtual std::int32_t refresh_period_ms() const { return 500; }

@@ -101,6 +101,9 @@ void LowLevelRenderer::draw_char_vcol(int x, int y, char c) {
 void LowLevelRenderer::draw_string(int x, int y, const char* text, int spacing) {
     // Walked to the NUL rather than measured first: a length loop is turned into a call of the C
     // library's strlen, some 200 bytes that a firmware image would carry for nothing.
+    if (text == nullptr) {
+        return;
+    }
     draw_characters(x, y, text, until_nul, spacing);
 }
 
@@ -129,6 +132,9 @@ void LowLevelRenderer::draw_string_scaled(int x, int y, const char* text, int sc
     // The advance takes the scale as passed, not clamped: a scale of 0 stacks every character
     // on the first cell and a negative scale runs the string leftwards. Both factors are at
     // most about 2^31 in size, so their product fits in 64 bits.
+    if (text == nullptr) {
+        return;
+    }
     CellWalk cell(x, (std::int64_t{6} + spacing) * scale);
     for (std::size_t i = 0; text[i] != '\0'; ++i) {
         draw_char_scaled(cell.left_edge(), y, text[i], scale);

@@ -46,7 +46,7 @@ if ! command -v qemu-system-arm >/dev/null; then
 fi
 
 if [ ! -f "$desktop_build/CMakeCache.txt" ]; then
-    cmake -S . -B "$desktop_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --preset default -B "$desktop_build" >/dev/null
 fi
 cmake --build "$desktop_build" -j "$jobs" --target render_battery firmware_demo >/dev/null
 # The fonts of any size the desktop battery was built with, imported there, for the device too.

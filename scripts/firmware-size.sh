@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Measures the renderer's flash footprint on a Cortex-M4 (-Os, Thumb-2, newlib-nano) from the
-# map files of the firmware images, prints the tables, and rewrites them in README.md between
-# the firmware-size markers.
+# map files of the firmware images, prints the tables, and rewrites them in docs/firmware.md
+# between the firmware-size markers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -153,4 +153,4 @@ trap 'rm -f "$table"' EXIT
 } >"$table"
 
 cat "$table"
-scripts/readme-block.py README.md firmware-size <"$table"
+scripts/readme-block.py docs/firmware.md firmware-size <"$table"

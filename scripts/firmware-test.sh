@@ -115,7 +115,14 @@ check "the demonstration image (today's layout) carries no panel routines" \
 check "an image that builds a renderer from a Panel carries them" \
     test "$(panel_code "$build/footprint-panels.elf")" -eq 2
 
+# The OLED status example draws into the controller's pages: its image carries the panel
+# routines, its font, and a frame of 8 pages of 128 columns in RAM.
+check_image "$build/firmware-oled-status.elf" 1024 font_5x5 font_acme_5_outlines
+check "the OLED status image builds its renderer from a Panel" \
+    test "$(panel_code "$build/firmware-oled-status.elf")" -eq 2
+
 echo "firmware-test: $passed passed, $failed failed"
 arm-none-eabi-size "$build/firmware-demo.elf" "$build/firmware-weather.elf" \
-    "$build/firmware-shelf-label.elf"
+    "$build/firmware-shelf-label.elf" \
+    "$build/firmware-oled-status.elf"
 [ "$failed" -eq 0 ]

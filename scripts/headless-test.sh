@@ -9,9 +9,10 @@ work=${HEADLESS_TEST_DIR:-build/headless-test}
 rm -rf "$work"
 mkdir -p "$work/run"
 
-cmake --no-warn-unused-cli -S . -B "$work/cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDISPLAY_EMULATOR_WINDOW=OFF \
-    -DDISPLAY_EMULATOR_TESTS=OFF -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_SFML=ON \
-    -DCMAKE_DISABLE_FIND_PACKAGE_X11=ON -DCMAKE_DISABLE_FIND_PACKAGE_OpenGL=ON >/dev/null
+# The preset "headless", with SFML, X11 and GL kept out of reach as on a machine without them.
+cmake --no-warn-unused-cli --preset headless -B "$work/cmake" \
+    -DCMAKE_DISABLE_FIND_PACKAGE_SFML=ON -DCMAKE_DISABLE_FIND_PACKAGE_X11=ON \
+    -DCMAKE_DISABLE_FIND_PACKAGE_OpenGL=ON >/dev/null
 cmake --build "$work/cmake" -j "${JOBS:-4}" --target display-emulator font-import font-export \
     image-import >/dev/null
 

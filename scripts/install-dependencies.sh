@@ -27,7 +27,7 @@ packages_for() {
     case "$1" in
         run) echo cmake make g++ pkg-config libsfml-dev libx11-dev zlib1g-dev libgif-dev libspng-dev libfreetype-dev xfonts-terminus fonts-dejavu-core ;;
         build) echo cmake make g++ pkg-config libsfml-dev libx11-dev zlib1g-dev libgif-dev libspng-dev libgtest-dev libfreetype-dev xfonts-terminus fonts-dejavu-core ;;
-        test) echo cmake make g++ g++-multilib pkg-config libsfml-dev libx11-dev zlib1g-dev libgif-dev libspng-dev libxtst-dev libgtest-dev xvfb xauth clang-format xfonts-base xfonts-utils pcf2bdf libfreetype-dev xfonts-terminus fonts-dejavu-core xfonts-75dpi ;;
+        test) echo cmake make g++ g++-multilib pkg-config libsfml-dev libx11-dev zlib1g-dev libgif-dev libspng-dev libxtst-dev libgtest-dev xvfb xauth clang-format xfonts-base xfonts-utils pcf2bdf libfreetype-dev xfonts-terminus fonts-dejavu-core xfonts-75dpi python3 ;;
         package) echo cmake make g++ pkg-config ;;
         bench) echo cmake make g++ pkg-config libsfml-dev libx11-dev libgif-dev libspng-dev zlib1g-dev libbenchmark-dev xvfb xauth python3 libfreetype-dev xfonts-terminus fonts-dejavu-core xfonts-75dpi ;;
         fuzz) echo cmake make clang "$(clang_fuzzer_runtime)" libsfml-dev libx11-dev libgif-dev libspng-dev zlib1g-dev libfreetype-dev xfonts-terminus fonts-dejavu-core ;;

@@ -1,28 +1,36 @@
 #!/usr/bin/env bash
-# Builds the renderer alone (no SFML, no GoogleTest), installs it into a prefix under build/,
-# then builds and runs examples/consumer against that prefix twice: once through CMake's
-# find_package and once through pkg-config with a plain compiler command. Then installs the
-# renderer with the emulator and fonts components into a second prefix and builds against it
-# the README's app (examples/hello, a library for display-emulator --app), the weather station
-# (examples/weather_station) and the shelf label (examples/shelf_label), each checked headless
-# against its picture.
-# Last, a font source written by font-import and a picture source written by image-import (the
-# tools taken from the main build, TOOLS_BUILD_DIR, default build/) are compiled against the
-# renderer's prefix alone and run (tests/package/imported_sources.cpp).
+# The installed package, used as a project outside this tree uses it.
+#
+# 1. The renderer alone (the preset "library": no SFML, no GoogleTest) is installed into a prefix
+#    under build/ and moved; examples/consumer is built against it through find_package and
+#    through pkg-config.
+# 2. The workbench (make install, as the README says) is installed into a fresh prefix outside the
+#    tree, which is then moved elsewhere. Nothing installed may name the tree, the build folder or
+#    the first prefix, and the programs' run paths must be relative to themselves ($ORIGIN).
+# 3. With the source tree out of sight (an empty folder mounted over it in a mount namespace of
+#    its own; where no namespace can be made, the tree is renamed for the run), an empty
+#    environment and only the prefix's programs on PATH: the README's app (examples/hello), the
+#    weather station, the shelf label (in the fonts the package installs) and the panel examples
+#    (oled_status, rotated_label) are built against the prefix and checked headless by the
+#    installed display-emulator, and a project (tests/package) runs the installed font-export,
+#    font-import and image-import during its build and checks what they wrote.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+tree=$PWD
 
 work=${PACKAGE_TEST_DIR:-build/package-test}
-prefix=$PWD/$work/prefix
 jobs=${JOBS:-$(nproc)}
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+fail() {
+    echo "package-test: FAILED: $*" >&2
+    exit 1
+}
 
-emulator_prefix=$PWD/$work/emulator-prefix
-
-rm -rf "$prefix" "$prefix.staging" "$work/consumer" "$work/consumer-pkg-config" "$work/imported"
-rm -rf "$emulator_prefix" "$work/readme-app" "$work/hello" "$work/weather-station" \
-    "$work/shelf-label"
-cmake -S . -B "$work/library" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DDISPLAY_EMULATOR_HOST=OFF -DDISPLAY_EMULATOR_TESTS=OFF >/dev/null
+# 1. The renderer alone.
+prefix=$work/prefix
+rm -rf "$prefix" "$prefix.staging" "$work/consumer" "$work/consumer-pkg-config"
+cmake --preset library -B "$work/library" >/dev/null
 cmake --build "$work/library" -j "$jobs" >/dev/null
 # Installed under one name and used under another: both package files must find the prefix
 # from where they are, not from where they were installed.
@@ -33,8 +41,7 @@ mv "$prefix.staging" "$prefix"
 renderer_headers="./renderer/bitmap.h ./renderer/bitmap_picture.h ./renderer/font.h ./renderer/font_registry.h ./renderer/fonts.h ./renderer/glyph_sheet.h ./renderer/low_level_renderer.h ./renderer/panel.h "
 installed_headers=$(cd "$prefix/include" && find . -type f | LC_ALL=C sort | tr '\n' ' ')
 if [ "$installed_headers" != "$renderer_headers" ]; then
-    echo "package-test: unexpected installed headers: $installed_headers" >&2
-    exit 1
+    fail "unexpected installed headers: $installed_headers"
 fi
 
 echo "package-test: find_package(LowLevelRenderer) from $prefix"
@@ -51,44 +58,86 @@ c++ -std=c++17 -Wall -Wextra -Wpedantic -Werror examples/consumer/main.cpp $flag
     -o "$work/consumer-pkg-config/consumer"
 "$work/consumer-pkg-config/consumer"
 
-# The renderer alone must not offer the emulator component.
-mkdir -p "$work/component-probe"
-cat >"$work/component-probe/CMakeLists.txt" <<'PROBE'
+# The renderer alone must offer neither the emulator nor the tools.
+for component in emulator tools; do
+    probe=$work/component-probe-$component
+    rm -rf "$probe"
+    mkdir -p "$probe"
+    cat >"$probe/CMakeLists.txt" <<PROBE
 cmake_minimum_required(VERSION 3.16)
-project(ComponentProbe LANGUAGES CXX)
-find_package(LowLevelRenderer CONFIG COMPONENTS emulator)
+project(ComponentProbe NONE)
+find_package(LowLevelRenderer CONFIG COMPONENTS $component)
 if(LowLevelRenderer_FOUND)
-    message(FATAL_ERROR "the renderer-only install claims the emulator component")
+    message(FATAL_ERROR "the renderer-only install claims the $component component")
 endif()
 PROBE
-if ! probe_output=$(cmake -S "$work/component-probe" -B "$work/component-probe/build" \
-    -DCMAKE_PREFIX_PATH="$prefix" 2>&1); then
-    echo "$probe_output" >&2
-    exit 1
-fi
-
-echo "package-test: find_package(LowLevelRenderer COMPONENTS emulator) from $emulator_prefix"
-cmake -S . -B "$work/emulator-library" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
-    >/dev/null
-cmake --build "$work/emulator-library" -j "$jobs" --target emulator display-emulator \
-    lowlevelrenderer_bundled_fonts >/dev/null
-display_emulator=$work/emulator-library/host/display-emulator
-for component in renderer emulator fonts; do
-    cmake --install "$work/emulator-library" --prefix "$emulator_prefix" \
-        --component "$component" >/dev/null
+    if ! probe_output=$(cmake -S "$probe" -B "$probe/build" -DCMAKE_PREFIX_PATH="$prefix" 2>&1)
+    then
+        echo "$probe_output" >&2
+        exit 1
+    fi
 done
-installed_headers=$(cd "$emulator_prefix/include" && find . -type f | LC_ALL=C sort | tr '\n' ' ')
-expected_headers="./emulator/emulator.h $renderer_headers"
-if [ "$installed_headers" != "$expected_headers" ]; then
-    echo "package-test: unexpected installed headers: $installed_headers" >&2
-    exit 1
-fi
 
-# The README's app (examples/hello, as the README shows it): a shared library on the emulator's
-# interface alone, run by display-emulator --app on its own 250 x 122 panel.
-echo "package-test: the README's app (examples/hello) from $emulator_prefix"
-mkdir -p "$work/readme-app"
-# The first block of a language in the README's section "Your own screens".
+# 2. The workbench, into a fresh prefix outside the tree.
+outside=$(mktemp -d "${TMPDIR:-/tmp}/package-test.XXXXXX")
+# Whatever happens, the tree comes back (when it was renamed) and the scratch folder goes.
+hidden=()
+renamed=false
+cleanup() {
+    if $renamed; then
+        for place in "${hidden[@]}"; do
+            [ -e "$place.package-test-hidden" ] && mv "$place.package-test-hidden" "$place"
+        done
+    fi
+    rm -rf "$outside"
+}
+trap cleanup EXIT
+case "$outside/" in "$tree"/*) fail "the scratch folder $outside lies inside the tree" ;; esac
+echo "package-test: make install into $outside/installed, moved to $outside/workbench"
+make --no-print-directory install BUILD_DIR="$work/workbench" PREFIX="$outside/installed" \
+    JOBS="$jobs" >/dev/null
+mv "$outside/installed" "$outside/workbench"
+workbench=$outside/workbench
+
+programs=$(cd "$workbench/bin" && find . -type f -printf '%P\n' | LC_ALL=C sort | tr '\n' ' ')
+if [ "$programs" != "display-emulator font-export font-import image-import " ]; then
+    fail "unexpected installed programs: $programs"
+fi
+installed_headers=$(cd "$workbench/include" && find . -type f | LC_ALL=C sort | tr '\n' ' ')
+if [ "$installed_headers" != "./emulator/emulator.h $renderer_headers" ]; then
+    fail "unexpected installed headers: $installed_headers"
+fi
+# No installed file may name a place it was built or installed in. Debugging information names
+# the sources, and is no part of what the programs read: archives are searched without it.
+scratch=$outside/scratch
+mkdir -p "$scratch"
+while IFS= read -r -d '' file; do
+    searched=$file
+    case "$file" in
+        *.a)
+            searched=$scratch/archive.a
+            strip --strip-debug -o "$searched" "$file"
+            ;;
+    esac
+    for place in "$tree" "$work" "$outside/installed"; do
+        if grep -qF "$place" "$searched"; then
+            fail "${file#"$workbench"/} names $place"
+        fi
+    done
+done < <(find "$workbench" -type f -print0)
+for program in "$workbench"/bin/*; do
+    readelf -d "$program" | sed -n 's/.*(\(RPATH\|RUNPATH\)).*\[\(.*\)\]/\2/p' | tr ':' '\n' |
+        while read -r entry; do
+            # shellcheck disable=SC2016 # the run path's own $ORIGIN, not the shell's
+            case "$entry" in
+                '$ORIGIN' | '$ORIGIN'/*) ;;
+                *) fail "${program#"$workbench"/} has the run path $entry" ;;
+            esac
+        done
+done
+
+# What the outside run needs, copied while the tree is still in sight.
+# The README's app is examples/hello exactly: the first blocks of its "Your own screens".
 readme_block() {
     awk -v fence="\`\`\`$1" '
         /^## / { in_section = ($0 == "## Your own screens"); next }
@@ -97,73 +146,114 @@ readme_block() {
         in_block { print }
     ' README.md
 }
-readme_block cpp >"$work/readme-app/hello.cpp"
-readme_block cmake >"$work/readme-app/CMakeLists.txt"
+mkdir -p "$outside/hello"
+readme_block cpp >"$outside/hello/hello.cpp"
+readme_block cmake >"$outside/hello/CMakeLists.txt"
 for file in hello.cpp CMakeLists.txt; do
-    if ! diff -u "examples/hello/$file" "$work/readme-app/$file"; then
-        echo "package-test: the README's $file is not examples/hello/$file" >&2
-        exit 1
+    if ! diff -u "examples/hello/$file" "$outside/hello/$file"; then
+        fail "the README's $file is not examples/hello/$file"
     fi
 done
-cmake -S examples/hello -B "$work/hello" -DCMAKE_PREFIX_PATH="$emulator_prefix" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="-Wall -Wextra -Wpedantic -Werror" \
-    >/dev/null
-cmake --build "$work/hello" -j "$jobs" >/dev/null
-picture="$work/hello/refresh-3.pbm"
-printf 'typed' | "$display_emulator" --app "$work/hello/libhello.so" --headless --ticks 3 \
-    --input - --save "$picture"
-if [ "$(head -c 11 "$picture" | tr '\n' ' ')" != "P4 250 122 " ]; then
-    echo "package-test: the README's app did not save its 250 x 122 picture" >&2
+cp -r examples/weather_station "$outside/weather_station"
+for example in shelf_label oled_status rotated_label; do
+    cp -r "examples/$example" "$outside/$example"
+done
+mkdir -p "$outside/imports"
+cp tests/package/CMakeLists.txt tests/package/imported_sources.cpp firmware/battery.png \
+    firmware/battery_icon.cpp "$outside/imports/"
+
+cat >"$outside/run.sh" <<'OUTSIDE'
+#!/usr/bin/env bash
+# The outside run: only the workbench's prefix, its programs found on PATH.
+set -euo pipefail
+workbench=$1
+jobs=$2
+cd "$(dirname "$0")"
+fail() {
+    echo "package-test: FAILED: $*" >&2
     exit 1
-fi
-"$display_emulator" --app "$work/hello/libhello.so" --headless --ticks 3 \
+}
+configure() {
+    cmake -S "$1" -B "$2" -DCMAKE_PREFIX_PATH="$workbench" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_FLAGS="-Wall -Wextra -Wpedantic -Werror" >/dev/null
+    cmake --build "$2" -j "$jobs" >/dev/null
+}
+
+[ "$(command -v display-emulator)" = "$workbench/bin/display-emulator" ] ||
+    fail "display-emulator is not the installed one"
+display-emulator --help >/dev/null
+font-export --list | grep -qx font_zxpix || fail "font-export --list does not name font_zxpix"
+
+echo "package-test: the README's app (examples/hello), run by the installed display-emulator"
+configure hello hello/build
+picture=hello/build/refresh-3.pbm
+printf 'typed' | display-emulator --app hello/build/libhello.so --headless --ticks 3 \
+    --input - --save "$picture"
+[ "$(head -c 11 "$picture" | tr '\n' ' ')" = "P4 250 122 " ] ||
+    fail "the README's app did not save its 250 x 122 picture"
+display-emulator --app hello/build/libhello.so --headless --ticks 3 \
     --input <(printf 'typed') --check "$picture"
 status=0
-"$display_emulator" --app "$work/hello/libhello.so" --headless --ticks 3 \
-    --check "$picture" --diff "$work/hello/untyped.diff.png" 2>/dev/null || status=$?
-if [ "$status" != 1 ] || [ ! -s "$work/hello/untyped.diff.png" ]; then
-    echo "package-test: without the typed line the check gave status $status, not 1 and a diff" >&2
-    exit 1
+display-emulator --app hello/build/libhello.so --headless --ticks 3 --check "$picture" \
+    --diff hello/build/untyped.diff.png 2>/dev/null || status=$?
+if [ "$status" != 1 ] || [ ! -s hello/build/untyped.diff.png ]; then
+    fail "without the typed line the check gave status $status, not 1 and a difference picture"
 fi
 
-# The weather station (examples/weather_station): its executable checks its golden pictures
-# (the project's own ctest), and its library for --app is checked against the same golden.
-echo "package-test: the weather station (examples/weather_station) from $emulator_prefix"
-cmake -S examples/weather_station -B "$work/weather-station" \
-    -DCMAKE_PREFIX_PATH="$emulator_prefix" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$work/weather-station" -j "$jobs" >/dev/null
-ctest --test-dir "$work/weather-station" --output-on-failure >/dev/null
-"$display_emulator" --app "$work/weather-station/libweather.so" --headless --ticks 3 \
-    --input examples/weather_station/golden/commands.txt \
-    --check examples/weather_station/golden/after-commands.pbm \
-    --diff "$work/weather-station/library.diff.png" >/dev/null
+echo "package-test: the weather station (examples/weather_station) against the prefix"
+configure weather_station weather_station/build
+ctest --test-dir weather_station/build --output-on-failure >/dev/null
+display-emulator --app weather_station/build/libweather.so --headless --ticks 3 \
+    --input weather_station/golden/commands.txt \
+    --check weather_station/golden/after-commands.pbm \
+    --diff weather_station/build/library.diff.png >/dev/null
 
-# The shelf label (examples/shelf_label), in the fonts the package installs, the same way.
-echo "package-test: the shelf label (examples/shelf_label) from $emulator_prefix"
-cmake -S examples/shelf_label -B "$work/shelf-label" \
-    -DCMAKE_PREFIX_PATH="$emulator_prefix" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$work/shelf-label" -j "$jobs" >/dev/null
-ctest --test-dir "$work/shelf-label" --output-on-failure >/dev/null
-"$display_emulator" --app "$work/shelf-label/libshelf_label.so" --headless --ticks 3 \
-    --input examples/shelf_label/golden/commands.txt \
-    --check examples/shelf_label/golden/after-commands.pbm \
-    --diff "$work/shelf-label/library.diff.png" >/dev/null
+# The shelf label draws in the fonts the package installs; the panel examples on their panels.
+for example in shelf_label oled_status rotated_label; do
+    echo "package-test: examples/$example against the prefix"
+    configure "$example" "$example/build"
+    ctest --test-dir "$example/build" --output-on-failure >/dev/null
+    display-emulator --app "$example/build/lib$example.so" --headless --ticks 3 \
+        --input "$example/golden/commands.txt" --check "$example/golden/after-commands.pbm" \
+        --diff "$example/build/library.diff.png" >/dev/null
+done
 
-echo "package-test: sources written by font-import and image-import, against $prefix"
-tools=${TOOLS_BUILD_DIR:-build}
-if [ ! -f "$tools/CMakeCache.txt" ]; then
-    cmake -S . -B "$tools" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDISPLAY_EMULATOR_TESTS=OFF >/dev/null
+echo "package-test: font-export, font-import and image-import run by a project's build"
+configure imports imports/build
+imports/build/imported_sources
+OUTSIDE
+
+# 3. The outside run, with the tree (and the build folder, wherever it is) out of sight.
+hidden=("$tree")
+case "$work/" in "$tree"/*) ;; *) hidden+=("$work") ;; esac
+outside_run=(env -i PATH="$workbench/bin:/usr/local/bin:/usr/bin:/bin" HOME="$outside"
+    TMPDIR="$scratch" LANG=C.UTF-8 bash "$outside/run.sh" "$workbench" "$jobs")
+cd "$outside"
+namespace=()
+if unshare --mount true 2>/dev/null; then
+    namespace=(unshare --mount --propagation private)
+elif unshare --map-root-user --mount true 2>/dev/null; then
+    namespace=(unshare --map-root-user --mount --propagation private)
 fi
-cmake --build "$tools" -j "$jobs" --target font-export font-import image-import >/dev/null
-imported=$work/imported
-mkdir -p "$imported"
-"$tools/tools/font-export" font_zxpix "$imported/zxpix.bdf"
-"$tools/tools/font-import" "$imported/zxpix.bdf" --name font_package_zxpix -o "$imported/zxpix.cpp"
-"$tools/tools/image-import" --name package_battery firmware/battery.png "$imported/battery.cpp"
-# Only the prefix is on the include path: nothing of the source tree's renderer/ is seen.
-# shellcheck disable=SC2086 # the flags are meant to split into words
-c++ -std=c++17 -Wall -Wextra -Wpedantic -Werror tests/package/imported_sources.cpp \
-    "$imported/zxpix.cpp" "$imported/battery.cpp" firmware/battery_icon.cpp $flags \
-    -o "$imported/imported_sources"
-"$imported/imported_sources"
+if [ ${#namespace[@]} -gt 0 ]; then
+    echo "package-test: the tree hidden in a mount namespace: ${hidden[*]}"
+    # shellcheck disable=SC2016 # expanded by the inner shell
+    "${namespace[@]}" sh -c '
+        count=$1
+        shift
+        while [ "$count" -gt 0 ]; do
+            mount -t tmpfs -o size=64k,mode=0555 hidden "$1" || exit 1
+            [ -z "$(ls -A "$1")" ] || exit 1
+            count=$((count - 1))
+            shift
+        done
+        exec "$@"' sh "${#hidden[@]}" "${hidden[@]}" "${outside_run[@]}"
+else
+    echo "package-test: no mount namespace here, so the tree is renamed for the run: ${hidden[*]}"
+    renamed=true
+    for place in "${hidden[@]}"; do
+        mv "$place" "$place.package-test-hidden"
+    done
+    "${outside_run[@]}"
+fi
 echo "package-test: passed"

@@ -5,7 +5,8 @@ Usage: readme-block.py FILE NAME < CONTENT
 
 The block is whatever stands between the lines <!-- NAME:begin --> and <!-- NAME:end -->; the
 marker lines stay. The file is replaced whole or not at all. Every report that keeps its figures
-in README.md (make firmware-size, make bench, make idle-cpu) writes them through this script.
+in the documentation writes them through this script: make firmware-size and make firmware-bench into docs/firmware.md,
+make bench and make idle-cpu into docs/performance.md.
 """
 import os
 import sys

@@ -10,7 +10,7 @@ rm -rf "$work"
 
 status=0
 output=$(env -u DISPLAY make run BUILD_DIR="$work" JOBS="${JOBS:-4}" \
-    CMAKE_CONFIGURE="cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON" \
+    CMAKE_ARGS=-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
     2>&1) || status=$?
 
 failed=0

@@ -3,7 +3,9 @@
 # desktop project would, and checks that it behaves as a subproject: the parent keeps its own
 # target called "renderer", nothing looks for SFML, X11 or GoogleTest, none of our tests join
 # the parent's CTest, and a program linked with LowLevelRenderer::renderer builds and runs
-# (examples/consumer, which checks what it draws).
+# (examples/consumer, which checks what it draws). Then the same parent once more with the host
+# programs and our tests switched on, as a project that embeds the emulator would: it must
+# configure, build, and pass our unit tests and a headless run from inside the parent.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -53,4 +55,25 @@ tests=$(ctest --test-dir "$work/build" -N | sed -n 's/^ *Test *#[0-9]*: //p' | t
 ctest --test-dir "$work/build" --output-on-failure >/dev/null || fail "the consumer program failed"
 [ -f "$work/build/lowlevelrenderer/renderer/liblowlevelrenderer.a" ] ||
     fail "the archive is not called liblowlevelrenderer.a"
-echo "subproject-test: passed (the parent's own renderer target, no SFML, X11 or GoogleTest, no tests of ours)"
+
+# The host and the tests switched on: the install rules of the emulator must not refer to a
+# renderer that, in a subproject, has no export set of its own.
+with_host="$work/build-with-host"
+cmake -S "$work/parent" -B "$with_host" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DDISPLAY_EMULATOR_HOST=ON -DDISPLAY_EMULATOR_TESTS=ON >"$work/configure-with-host.log" 2>&1 ||
+    { cat "$work/configure-with-host.log" >&2; fail "the parent project does not configure with the host and the tests"; }
+cmake --build "$with_host" -j "${JOBS:-$(nproc)}" >"$work/build-with-host.log" 2>&1 ||
+    { tail -n 40 "$work/build-with-host.log" >&2; fail "the parent project does not build with the host and the tests"; }
+ctest --test-dir "$with_host" -L unit -j "${JOBS:-$(nproc)}" --output-on-failure \
+    >"$work/unit-with-host.log" 2>&1 ||
+    { tail -n 40 "$work/unit-with-host.log" >&2; fail "our unit tests fail inside the parent"; }
+ctest --test-dir "$with_host" -R '^parent_consumer$' --output-on-failure >/dev/null ||
+    fail "the consumer program failed with the host switched on"
+emulator="$with_host/lowlevelrenderer/host/display-emulator"
+[ -x "$emulator" ] || fail "display-emulator was not built inside the parent"
+"$emulator" --headless --ticks 1 --save "$work/headless.png" >"$work/headless.log" 2>&1 ||
+    { cat "$work/headless.log" >&2; fail "display-emulator built inside the parent does not run headless"; }
+[ -s "$work/headless.png" ] || fail "the headless run inside the parent wrote no picture"
+
+echo "subproject-test: passed (the parent's own renderer target, no SFML, X11 or GoogleTest, no tests of ours;"
+echo "  with the host and the tests switched on, our unit tests and a headless run pass inside the parent)"

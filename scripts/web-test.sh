@@ -22,9 +22,11 @@ node tests/web/browser_test.mjs \
     --site demo="$build/web/demo" \
     --site weather-station="$build/web/weather-station" \
     --site shelf-label="$build/web/shelf-label" \
+    --site rotated-label="$build/web/rotated-label" \
     --site input-probe="$work/site/input-probe" \
     --desktop "$build/host/display-emulator" \
     --fixtures tests/fixtures \
     --compare demo="$build/host/display-emulator" \
     --compare weather-station="$build/tests/examples/weather_station_for_tests" \
-    --compare shelf-label="$build/tests/examples/shelf_label_for_tests"
+    --compare shelf-label="$build/tests/examples/shelf_label_for_tests" \
+    --compare rotated-label="$build/tests/examples/rotated_label_for_tests"

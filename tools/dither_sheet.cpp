@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "emulator/pictures/image_file.h"
+#include "emulator/pictures/message_line.h"
 #include "renderer/fonts.h"
 #include "renderer/low_level_renderer.h"
 #include "tools/image_conversion.h"
@@ -147,7 +148,7 @@ int main(int argc, char** argv) {
     std::string reason;
     if (!emulator::write_png(argv[1], sheet, reason) ||
         (argc == 3 && !emulator::write_png(argv[2], picture, reason))) {
-        std::fprintf(stderr, "dither-sheet: %s\n", reason.c_str());
+        emulator::print_message("dither-sheet", reason);
         return 1;
     }
     return 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "emulator/pictures/message_line.h"
 #include "renderer/font_registry.h"
 #include "tools/font_sheet_picture.h"
 
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
     const emulator::RgbaImage image = font_sheet_picture(fonts, 2, 2);
     std::string reason;
     if (!emulator::write_png(argv[1], image, reason)) {
-        std::fprintf(stderr, "font-comparison: %s\n", reason.c_str());
+        emulator::print_message("font-comparison", reason);
         return 1;
     }
     return 0;

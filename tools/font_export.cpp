@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "emulator/pictures/message_line.h"
 #include "renderer/font.h"
 #include "renderer/font_registry.h"
 #include "tools/bundled_fonts/bundled_fonts.h"
@@ -64,7 +65,7 @@ int export_table(const FontTable& table, const std::string& font_name, const std
             ? font_files::write_file_whole(output, font_files::bdf_font(table, name), error)
             : font_files::write_png_whole(output, font_files::png_sheet_image(table), error);
     if (!written) {
-        std::fprintf(stderr, "font-export: %s\n", error.c_str());
+        emulator::print_message("font-export", error);
         return 1;
     }
     return 0;
@@ -77,11 +78,11 @@ int export_font(const font_files::BitmapFont& font, const std::string& name,
     if (ends_with(output, ".bdf")) {
         contents = font_files::bdf_font(font, name);
     } else if (!font_files::font_sheet_png(font, contents, error)) {
-        std::fprintf(stderr, "font-export: %s: %s\n", name.c_str(), error.c_str());
+        emulator::print_message("font-export", name + ": " + error);
         return error.rfind("the sheet would be", 0) == 0 ? 2 : 1;
     }
     if (!font_files::write_file_whole(output, contents, error)) {
-        std::fprintf(stderr, "font-export: %s\n", error.c_str());
+        emulator::print_message("font-export", error);
         return 1;
     }
     return 0;
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
         const std::string argument = argv[i];
         if (argument == "--size" || argument == "--range") {
             if (i + 1 >= argc) {
-                std::fprintf(stderr, "font-export: %s needs a value (see --help)\n", argv[i]);
+                emulator::print_message("font-export", argument + " needs a value (see --help)");
                 return 2;
             }
             const std::string value = argv[++i];
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
             options_given = true;
             if (argument == "--range" &&
                 !font_files::parse_code_ranges(value, options.codes, error)) {
-                std::fprintf(stderr, "font-export: --range: %s\n", error.c_str());
+                emulator::print_message("font-export", "--range: " + error);
                 return 2;
             }
             if (argument == "--size") {
@@ -127,27 +128,29 @@ int main(int argc, char** argv) {
                 options.pixel_size = digits ? std::stoi(value) : 0;
                 if (options.pixel_size < font_files::min_pixel_size ||
                     options.pixel_size > font_files::max_pixel_size) {
-                    std::fprintf(stderr, "font-export: --size needs a pixel size from %d to %d\n",
-                                 font_files::min_pixel_size, font_files::max_pixel_size);
+                    emulator::print_message(
+                        "font-export", "--size needs a pixel size from " +
+                                           std::to_string(font_files::min_pixel_size) + " to " +
+                                           std::to_string(font_files::max_pixel_size));
                     return 2;
                 }
             }
         } else if (!argument.empty() && argument[0] == '-') {
-            std::fprintf(stderr, "font-export: unknown option %s (see --help)\n", argv[i]);
+            emulator::print_message("font-export", "unknown option " + argument + " (see --help)");
             return 2;
         } else {
             positional.push_back(argument);
         }
     }
     if (positional.size() != 2) {
-        std::fprintf(stderr, "font-export: a font and an output file are needed (see --help)\n");
+        emulator::print_message("font-export", "a font and an output file are needed (see --help)");
         return 2;
     }
     const std::string& source = positional[0];
     const std::string& output = positional[1];
     if (!ends_with(output, ".bdf") && !ends_with(output, ".png")) {
-        std::fprintf(stderr, "font-export: the output must end in .bdf or .png: \"%s\"\n",
-                     output.c_str());
+        emulator::print_message("font-export",
+                                "the output must end in .bdf or .png: " + emulator::quoted(output));
         return 2;
     }
     if (const FontTable* table = find_builtin_font(source.c_str());
@@ -160,10 +163,9 @@ int main(int argc, char** argv) {
         }
     }
     if (source.find('/') == std::string::npos && source.find('.') == std::string::npos) {
-        std::fprintf(stderr,
-                     "font-export: no font \"%s\" comes with the project (font-export --list "
-                     "names them), and no such file\n",
-                     source.c_str());
+        emulator::print_message("font-export", "no font " + emulator::quoted(source) +
+                                                   " comes with the project (font-export --list "
+                                                   "names them), and no such file");
         return 2;
     }
     std::string bytes;
@@ -172,7 +174,7 @@ int main(int argc, char** argv) {
     font_files::BitmapFont font;
     if (!font_files::read_whole_file(source, bytes, error) ||
         !font_files::read_font(bytes, options, font, kind, error)) {
-        std::fprintf(stderr, "font-export: %s: %s\n", source.c_str(), error.c_str());
+        emulator::print_message("font-export", source + ": " + error);
         return 2;
     }
     font_files::BitmapFont selected = font;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "emulator/pictures/message_line.h"
 #include "tools/font_files/code_points.h"
 #include "tools/font_files/font_encoding.h"
 #include "tools/font_files/font_input.h"
@@ -267,13 +268,13 @@ int write_source(const Arguments& arguments, const std::string& source) {
     if (arguments.output.empty()) {
         if (std::fwrite(source.data(), 1, source.size(), stdout) != source.size() ||
             std::fflush(stdout) != 0) {
-            std::fprintf(stderr, "font-import: cannot write to standard output\n");
+            emulator::print_message("font-import", "cannot write to standard output");
             return 1;
         }
         return 0;
     }
     if (!font_files::write_file_whole(arguments.output, source, error)) {
-        std::fprintf(stderr, "font-import: %s\n", error.c_str());
+        emulator::print_message("font-import", error);
         return 1;
     }
     return 0;
@@ -285,11 +286,11 @@ int import_cell(const Arguments& arguments, const font_files::BitmapFont& font,
     FontTable table;
     font_files::PlacementReport report;
     if (!font_files::place_glyphs(font, arguments.placement, table, report, error)) {
-        std::fprintf(stderr, "font-import: %s: %s\n", arguments.input.c_str(), error.c_str());
+        emulator::print_message("font-import", arguments.input + ": " + error);
         return 2;
     }
     for (const std::string& warning : font_files::placement_warnings(report)) {
-        std::fprintf(stderr, "font-import: warning: %s\n", warning.c_str());
+        emulator::print_message("font-import", "warning: " + warning);
     }
     std::vector<std::string> description;
     add_wrapped(description,
@@ -324,15 +325,14 @@ int import_font(const Arguments& arguments, const font_files::BitmapFont& font,
         }
     }
     if (present.count(arguments.fallback) == 0) {
-        std::fprintf(stderr,
-                     "font-import: %s: the font has no glyph for the fallback %s; choose another "
-                     "with --fallback\n",
-                     arguments.input.c_str(), code_label(arguments.fallback).c_str());
+        emulator::print_message(
+            "font-import", arguments.input + ": the font has no glyph for the fallback " +
+                               code_label(arguments.fallback) + "; choose another with --fallback");
         return 2;
     }
     font_files::EncodedFont encoded;
     if (!font_files::encode_font(font, arguments.fallback, encoded, error, arguments.encoding)) {
-        std::fprintf(stderr, "font-import: %s: %s\n", arguments.input.c_str(), error.c_str());
+        emulator::print_message("font-import", arguments.input + ": " + error);
         return 2;
     }
     if (!missing.empty()) {
@@ -342,8 +342,8 @@ int import_font(const Arguments& arguments, const font_files::BitmapFont& font,
         for (std::size_t i = 0; i < missing.size() && i < 12; ++i) {
             line += " " + code_label(missing[i]);
         }
-        std::fprintf(stderr, "font-import: warning: %s%s\n", line.c_str(),
-                     missing.size() > 12 ? " ..." : "");
+        emulator::print_message("font-import",
+                                "warning: " + line + (missing.size() > 12 ? " ..." : ""));
     }
     std::vector<std::string> description;
     add_wrapped(description,
@@ -374,11 +374,11 @@ int main(int argc, char** argv) {
     Arguments arguments;
     std::string error;
     if (!parse_arguments(argc, argv, arguments, error)) {
-        std::fprintf(stderr, "font-import: %s (see font-import --help)\n", error.c_str());
+        emulator::print_message("font-import", error + " (see font-import --help)");
         return 2;
     }
     if (!font_files::is_usable_table_name(arguments.name, error)) {
-        std::fprintf(stderr, "font-import: the name %s\n", error.c_str());
+        emulator::print_message("font-import", "the name " + error);
         return 2;
     }
 
@@ -387,7 +387,7 @@ int main(int argc, char** argv) {
     std::string kind;
     if (!font_files::read_whole_file(arguments.input, bytes, error) ||
         !font_files::read_font(bytes, arguments.reading, font, kind, error)) {
-        std::fprintf(stderr, "font-import: %s: %s\n", arguments.input.c_str(), error.c_str());
+        emulator::print_message("font-import", arguments.input + ": " + error);
         return 2;
     }
     const font_files::BitmapFont in_range = selected(font, arguments.reading.codes);

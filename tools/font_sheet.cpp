@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "emulator/pictures/message_line.h"
 #include "renderer/font_registry.h"
 #include "tools/bundled_font_sheet.h"
 #include "tools/font_sheet_picture.h"
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
         with_bundled_fonts(font_sheet_picture(builtin_fonts, int(builtin_font_count), 2));
     std::string reason;
     if (!emulator::write_png(argv[1], image, reason)) {
-        std::fprintf(stderr, "font-sheet: %s\n", reason.c_str());
+        emulator::print_message("font-sheet", reason);
         return 1;
     }
     return 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "emulator/pictures/image_file.h"
+#include "emulator/pictures/message_line.h"
 #include "emulator/pictures/png_file.h"
 #include "emulator/pictures/replacement_file.h"
 #include "tools/cpp_names.h"
@@ -43,7 +44,7 @@ struct Options {
 };
 
 int refuse(const std::string& message) {
-    std::fprintf(stderr, "image-import: %s\n", message.c_str());
+    emulator::print_message("image-import", message);
     return 2;
 }
 
@@ -154,6 +155,38 @@ bool read_file(const std::string& path, std::vector<std::uint8_t>& bytes, std::s
     return true;
 }
 
+// Whether every pixel of the result is dark (or, with `lit`, lit).
+bool all_pixels(const OneBitImage& image, bool lit) {
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (image.lit(x, y) != lit) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// A result of one colour is most often a picture read the wrong way round, or at the wrong
+// threshold: worth a line, though the files are written.
+void warn_of_one_colour(const OneBitImage& image, const ConversionOptions& options) {
+    const char* what = nullptr;
+    if (all_pixels(image, false)) {
+        what =
+            "no pixel of the result is lit; for a dark drawing on a light or transparent "
+            "ground try --invert";
+    } else if (all_pixels(image, true)) {
+        what =
+            "every pixel of the result is lit; for a light drawing on a dark ground try "
+            "--invert";
+    } else {
+        return;
+    }
+    emulator::print_message("image-import",
+                            std::string("warning: ") + what +
+                                (options.dither == Dither::none ? ", or another --threshold" : ""));
+}
+
 std::string method_of(const ConversionOptions& options) {
     std::string method;
     switch (options.dither) {
@@ -215,8 +248,9 @@ int main(int argc, char** argv) {
         std::remove(options.preview.c_str());
     }
     if (!written) {
-        std::fprintf(stderr, "image-import: %s\n", reason.c_str());
+        emulator::print_message("image-import", reason);
         return 1;
     }
+    warn_of_one_colour(one_bit, options.conversion);
     return 0;
 }

@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "emulator/core/loop.h"
+#include "emulator/core/panel_picture.h"
 #include "emulator/core/presentation.h"
 #include "emulator/emulator.h"
 #include "web/key_codes.h"
@@ -24,9 +26,12 @@ struct BrowserPage {
     std::vector<std::uint8_t> rgba;
     double start_ms;
 
-    BrowserPage(emulator::App& app, emulator::DisplaySize size)
-        : session(app, size, stdout),
-          rgba(std::size_t(size.width) * std::size_t(size.height) * 4, 0),
+    // The page shows what the window does: the picture decoded from the panel's native bytes.
+    BrowserPage(emulator::App& app, const Panel& panel)
+        : session(panel, app, stdout),
+          rgba(std::size_t(panel_logical_width(panel)) * std::size_t(panel_logical_height(panel)) *
+                   4,
+               0),
           start_ms(emscripten_get_now()) {}
 
     void present() {
@@ -60,14 +65,14 @@ void pass(void*) {
 }  // namespace
 
 int emulator::run(App& app, int /*argc*/, char** /*argv*/) {
-    const DisplaySize size = app.display_size();
-    if (size.width < 1 || size.height < 1 || size.width > emulator::largest_display_side ||
-        size.height > emulator::largest_display_side) {
-        std::fprintf(stderr, "emulator: the app's display is %d x %d; each side must be 1 to %d\n",
-                     size.width, size.height, emulator::largest_display_side);
+    const Panel panel = app.panel();
+    const std::string problem = emulator::panel_problem(panel);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "emulator: %s\n", problem.c_str());
         return 2;
     }
-    page = new BrowserPage(app, size);
+    const DisplaySize size = emulator::panel_display_size(panel);
+    page = new BrowserPage(app, panel);
     // Until the first refresh the canvas shows dark pixels, as the window does.
     page->present();
     browser_page_start(size.width, size.height, page->rgba.data());

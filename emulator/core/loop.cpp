@@ -25,8 +25,7 @@ std::string type_name(const std::type_info* type) {
     return name;
 }
 
-}  // namespace
-
+// Control bytes as \xNN, so that text from an app stays on one line of a message.
 std::string escape_control_bytes(const std::string& text) {
     static const char digits[] = "0123456789abcdef";
     std::string line;
@@ -42,6 +41,8 @@ std::string escape_control_bytes(const std::string& text) {
     }
     return line;
 }
+
+}  // namespace
 
 std::string describe_app_failure(const std::string& happened, const char* call, std::int32_t tick,
                                  const std::string& detail) {
@@ -85,17 +86,26 @@ void Session::fail(const std::string& happened, const char* call_name, const std
     failure_ = describe_app_failure(happened, call_name, ticker_.tick(), detail);
 }
 
-Session::Session(App& app, DisplaySize size, std::FILE* output)
+Session::Session(const Panel& panel, App& app, std::FILE* output)
     : app_(&app),
-      size_(size),
-      bits_((std::size_t(size.width) * std::size_t(size.height) + 7) / 8, 0),
-      renderer_(bits_.data(), size.width, size.height),
+      panel_(panel),
+      size_(panel_display_size(panel)),
+      native_(panel_buffer_size(panel), 0),
+      shown_((std::size_t(size_.width) * std::size_t(size_.height) + 7) / 8, 0),
+      renderer_(native_.data(), panel),
       command_line_(output),
       ticker_() {
     std::int32_t period_ms = RefreshTicker::default_period_ms;
     if (guarded("refresh_period_ms", [&] { period_ms = app.refresh_period_ms(); })) {
         ticker_.set_period(period_ms);
     }
+}
+
+Session::Session(App& app, DisplaySize size, std::FILE* output)
+    : Session(Panel{size.width, size.height, PanelLayout::rows, 0}, app, output) {}
+
+void Session::decode() {
+    decode_panel(native_.data(), panel_, shown_.data());
 }
 
 void Session::replace_app(App& app) {
@@ -125,12 +135,22 @@ void Session::key(Key key, bool pressed) {
 }
 
 bool Session::refresh_if_due(std::int64_t now_ms) {
+    // A refresh that waited starts the moment the panel is free, drawn or not.
+    if (epaper_) {
+        epaper_->busy(now_ms);
+    }
     // A failed app draws nothing, and the ticks wait for the version that takes over.
     if (failed() || !ticker_.pass(now_ms)) {
         return false;
     }
     Refresh request = Refresh::automatic;
-    const Frame frame{ticker_.tick(), now_ms, command_line_.text(), &request};
+    RefreshArea area;
+    Frame frame{ticker_.tick(), now_ms, command_line_.text(), &request};
+    frame.refresh_area = &area;
+    frame.native_buffer = native_.data();
+    frame.native_buffer_size = native_.size();
+    frame.panel = panel_;
+    frame.panel_busy = epaper_ && epaper_->busy(now_ms);
     Refresh deprecated_request = Refresh::automatic;
     if (!guarded("draw", [&] {
             app_->draw(renderer_, frame);
@@ -139,6 +159,11 @@ bool Session::refresh_if_due(std::int64_t now_ms) {
         return false;
     }
     refresh_request_ = request != Refresh::automatic ? request : deprecated_request;
+    refresh_area_ = area;
+    decode();
+    if (epaper_) {
+        epaper_->request(shown_.data(), now_ms, refresh_request_, refresh_area_);
+    }
     return true;
 }
 

@@ -9,15 +9,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "emulator/core/console.h"
 #include "emulator/core/epaper_panel.h"
+#include "emulator/core/panel_picture.h"
 #include "emulator/core/presentation.h"
 #include "emulator/core/refresh_tick.h"
 #include "emulator/emulator.h"
 #include "renderer/low_level_renderer.h"
+#include "renderer/panel.h"
 
 namespace emulator {
 
@@ -48,9 +51,6 @@ class AppFailure : public std::exception {
 std::string describe_app_failure(const std::string& happened, const char* call, std::int32_t tick,
                                  const std::string& detail);
 
-// Control bytes as \xNN, so that text from an app stays on one line of a message.
-std::string escape_control_bytes(const std::string& text);
-
 // The exception being handled, for a message: "std::runtime_error: out of stock", or its type
 // alone when it is not a std::exception. Call it only inside a catch block.
 std::string describe_current_exception();
@@ -63,7 +63,11 @@ std::int32_t tick_under_way();
 class Session {
   public:
     // Completed command lines are printed to output ("Command entered: ..."), as in the
-    // terminal.
+    // terminal. The app draws into the panel's native bytes; what the session shows (bits()) is
+    // decoded from them after every draw.
+    Session(const Panel& panel, App& app, std::FILE* output);
+    // Today's layout at size, unturned (the panel comes first in the other, so that a size in
+    // braces picks this one).
     Session(App& app, DisplaySize size, std::FILE* output);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -91,17 +95,41 @@ class Session {
     template <typename Call>
     bool guarded(const char* call_name, Call&& call);
 
-    // The display buffer, for an app whose picture is drawn elsewhere and copied in.
-    std::uint8_t* picture_buffer() { return bits_.data(); }
+    // The panel's native buffer (native_buffer_size() bytes), for an app whose picture is
+    // drawn elsewhere and copied in; it is decoded after the draw as any other.
+    std::uint8_t* picture_buffer() { return native_.data(); }
 
     // What the app asked for in its last draw (Frame::request_refresh).
     Refresh refresh_request() const { return refresh_request_; }
+    // The rectangle of its last request_partial_refresh, empty for the whole panel.
+    RefreshArea refresh_area() const { return refresh_area_; }
     std::int32_t period_ms() const { return ticker_.period_ms(); }
 
     std::int32_t tick() const { return ticker_.tick(); }
     const char* command_line() const { return command_line_.text(); }
+    // The logical size: what the viewer of the mounted panel sees.
     DisplaySize size() const { return size_; }
-    const std::uint8_t* bits() const { return bits_.data(); }
+    // The picture the panel shows, decoded from the native bytes: rows of the logical size,
+    // most significant bit first. On an e-paper panel, the exact bits it holds once its
+    // running refresh is over: a partial refresh of a window leaves the rest as it was, and a
+    // request still waiting for the panel is not in them yet.
+    const std::uint8_t* bits() const { return epaper_ ? epaper_->settled_bits() : shown_.data(); }
+
+    // Refreshes as an e-paper controller makes them (--refresh epaper): each takes its time,
+    // the app sees the panel busy meanwhile (Frame::panel_busy), and a request made while it is
+    // busy waits. Before the first refresh.
+    void use_epaper(const EpaperSettings& settings) { epaper_.emplace(size_, settings); }
+    // The e-paper panel, or none on an instant display.
+    EpaperPanel* epaper() { return epaper_ ? &*epaper_ : nullptr; }
+
+    const Panel& panel() const { return panel_; }
+    // The panel's own bytes, exactly as its controller receives them (--save-raw).
+    const std::uint8_t* native_buffer() const { return native_.data(); }
+    std::uint8_t* native_buffer() { return native_.data(); }
+    std::size_t native_buffer_size() const { return native_.size(); }
+    // Decodes the native bytes into the picture shown, for a host that wrote them itself (an
+    // app drawn elsewhere and copied in); refresh_if_due does it after every draw.
+    void decode();
 
   private:
     bool enter_call(const char* call_name);
@@ -109,12 +137,16 @@ class Session {
     void fail(const std::string& happened, const char* call_name, const std::string& detail);
 
     App* app_;
+    Panel panel_;
     DisplaySize size_;
-    std::vector<std::uint8_t> bits_;
+    std::vector<std::uint8_t> native_;
+    std::vector<std::uint8_t> shown_;  // decoded from the native bytes after the last draw
     LowLevelRenderer renderer_;
     CommandLine command_line_;
     RefreshTicker ticker_;
     Refresh refresh_request_ = Refresh::automatic;
+    RefreshArea refresh_area_;
+    std::optional<EpaperPanel> epaper_;
     std::string failure_;
 };
 

@@ -19,7 +19,9 @@
 #include <thread>
 
 #include "emulator/core/loop.h"
+#include "emulator/core/panel_picture.h"
 #include "emulator/desktop/app_library.h"
+#include "emulator/pictures/message_line.h"
 
 namespace emulator {
 
@@ -278,8 +280,10 @@ std::unique_ptr<AppProcess> AppProcess::start(const std::string& program,
         if (reply.type != loaded_answer) {
             process->failed("ended its process", "an answer that is no answer");
         }
-        process->size_.width = static_cast<int>(answer.number(4));
-        process->size_.height = static_cast<int>(answer.number(4));
+        process->panel_.width = static_cast<int>(answer.number(4));
+        process->panel_.height = static_cast<int>(answer.number(4));
+        process->panel_.layout = static_cast<PanelLayout>(answer.number(4));
+        process->panel_.rotation = static_cast<int>(answer.number(4));
         process->period_ms_ = static_cast<std::int32_t>(answer.number(4));
         process->title_ = answer.rest();
     } catch (const AppFailure& failure) {
@@ -371,7 +375,7 @@ AppProcess::Reply AppProcess::call(std::uint32_t type, const std::vector<std::ui
 
 void AppProcess::attach_picture(std::uint8_t* bits) {
     picture_ = bits;
-    std::memcpy(shared_, bits, (std::size_t(size_.width) * std::size_t(size_.height) + 7) / 8);
+    std::memcpy(shared_, bits, panel_buffer_size(panel_));
 }
 
 void AppProcess::draw(LowLevelRenderer&, const Frame& frame) {
@@ -380,13 +384,24 @@ void AppProcess::draw(LowLevelRenderer&, const Frame& frame) {
                              Writer()
                                  .number(frame.tick, 4)
                                  .number(frame.elapsed_ms, 8)
+                                 .number(frame.panel_busy, 1)
                                  .text(line.data(), line.size())
                                  .data,
                              timeout_ms_);
-    frame.request_refresh(static_cast<Refresh>(Reader(reply.payload).number(4)));
+    Reader answer(reply.payload);
+    const auto request = static_cast<Refresh>(answer.number(4));
+    RefreshArea area;
+    area.x = static_cast<int>(answer.number(4));
+    area.y = static_cast<int>(answer.number(4));
+    area.width = static_cast<int>(answer.number(4));
+    area.height = static_cast<int>(answer.number(4));
+    if (request == Refresh::partial && area.width > 0 && area.height > 0) {
+        frame.request_partial_refresh(area.x, area.y, area.width, area.height);
+    } else {
+        frame.request_refresh(request);
+    }
     if (picture_ != nullptr) {
-        std::memcpy(picture_, shared_,
-                    (std::size_t(size_.width) * std::size_t(size_.height) + 7) / 8);
+        std::memcpy(picture_, shared_, panel_buffer_size(panel_));
     }
 }
 
@@ -459,21 +474,23 @@ class AppServer {
                 return;
             }
             App& app = library_->app();
-            call = "display_size";
-            size_ = app.display_size();
+            call = "panel";
+            panel_ = app.panel();
             call = "refresh_period_ms";
             const std::int32_t period_ms = app.refresh_period_ms();
             call = "window_title";
             const char* title = app.window_title();
             const std::string title_text = title != nullptr ? title : "";
-            if (size_.width > 0 && size_.height > 0 &&
-                std::size_t(size_.width) * std::size_t(size_.height) <= shared_bytes * 8) {
-                renderer_.emplace(shared_, size_.width, size_.height);
+            // The emulator refuses a panel it cannot show; the renderer waits for none.
+            if (panel_problem(panel_).empty() && panel_buffer_size(panel_) <= shared_bytes) {
+                renderer_.emplace(shared_, panel_);
             }
             reply_type = loaded_answer;
             reply = Writer()
-                        .number(size_.width, 4)
-                        .number(size_.height, 4)
+                        .number(panel_.width, 4)
+                        .number(panel_.height, 4)
+                        .number(static_cast<std::int32_t>(panel_.layout), 4)
+                        .number(panel_.rotation, 4)
                         .number(period_ms, 4)
                         .text(title_text.data(), title_text.size())
                         .data;
@@ -481,16 +498,32 @@ class AppServer {
             call = "draw";
             const std::int32_t tick = static_cast<std::int32_t>(reader.number(4));
             const std::int64_t elapsed_ms = reader.number(8);
+            const bool busy = reader.number(1) != 0;
             const std::string line = reader.rest();
             Refresh request = Refresh::automatic;
+            RefreshArea area;
             if (renderer_) {
-                library_->app().draw(*renderer_, Frame{tick, elapsed_ms, line.c_str(), &request});
+                // The shared memory is the panel's native buffer, as in the emulator's own
+                // process.
+                Frame frame{tick, elapsed_ms, line.c_str(), &request};
+                frame.refresh_area = &area;
+                frame.native_buffer = shared_;
+                frame.native_buffer_size = panel_buffer_size(panel_);
+                frame.panel = panel_;
+                frame.panel_busy = busy;
+                library_->app().draw(*renderer_, frame);
             }
             const Refresh deprecated_request = library_->app().take_deprecated_refresh_request();
             if (request == Refresh::automatic) {
                 request = deprecated_request;
             }
-            reply = Writer().number(static_cast<std::int32_t>(request), 4).data;
+            reply = Writer()
+                        .number(static_cast<std::int32_t>(request), 4)
+                        .number(area.x, 4)
+                        .number(area.y, 4)
+                        .number(area.width, 4)
+                        .number(area.height, 4)
+                        .data;
         } else if (library_ && type == command_message) {
             call = "command";
             library_->app().command(reader.rest().c_str());
@@ -522,7 +555,7 @@ class AppServer {
     int socket_;
     std::uint8_t* shared_;
     std::unique_ptr<AppLibrary> library_;
-    DisplaySize size_{};
+    Panel panel_{0, 0, PanelLayout::rows, 0};
     std::optional<LowLevelRenderer> renderer_;
 };
 

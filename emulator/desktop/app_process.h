@@ -46,7 +46,10 @@ class AppProcess : public App {
     void pointer(int x, int y, bool pressed) override;
     void key(Key key, bool pressed) override;
     // As the app answered while loading.
-    DisplaySize display_size() const override { return size_; }
+    DisplaySize display_size() const override {
+        return {panel_logical_width(panel_), panel_logical_height(panel_)};
+    }
+    Panel panel() const override { return panel_; }
     std::int32_t refresh_period_ms() const override { return period_ms_; }
     const char* window_title() const override { return title_.empty() ? nullptr : title_.c_str(); }
     std::vector<std::uint8_t> save_state() override;
@@ -72,7 +75,7 @@ class AppProcess : public App {
     int socket_ = -1;
     std::uint8_t* shared_ = nullptr;
     std::uint8_t* picture_ = nullptr;
-    DisplaySize size_{};
+    Panel panel_{0, 0, PanelLayout::rows, 0};
     std::int32_t period_ms_ = 500;
     std::string title_;
     std::int32_t timeout_ms_ = default_app_timeout_ms;

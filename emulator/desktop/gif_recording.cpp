@@ -10,12 +10,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "emulator/core/epaper_panel.h"
+
 namespace emulator {
 
 namespace {
 
-// The four colours a frame can hold, in palette order.
-constexpr int palette_size = 4;
+// The colours a frame can hold, in palette order: the look's four, and the levels an e-paper
+// panel passes through (its ghosts and its pixels mid-change).
+constexpr int palette_size = 8;
 
 int centiseconds(std::int64_t ms) {
     return static_cast<int>((ms + 5) / 10);
@@ -56,6 +59,25 @@ extern "C" void seal_at_exit() {
 }
 
 }  // namespace
+
+bool recording_frame_fits(emulator::DisplaySize size, int scale, std::string& reason) {
+    const std::int64_t width = std::int64_t{size.width} * scale;
+    const std::int64_t height = std::int64_t{size.height} * scale;
+    const std::string frames = "--record: frames of " + std::to_string(width) + " x " +
+                               std::to_string(height) + " pixels (the display at scale " +
+                               std::to_string(scale) + ")";
+    if (width > largest_gif_side || height > largest_gif_side) {
+        reason = frames + " do not fit a GIF, which holds at most 65535 pixels on a side; " +
+                 "record at a smaller --scale";
+        return false;
+    }
+    if (width * height > largest_recorded_frame) {
+        reason = frames + " are more than the 8192 x 8192 pixels a recording takes; " +
+                 "record at a smaller --scale";
+        return false;
+    }
+    return true;
+}
 
 struct GifRecording::Writer {
     GifFileType* file = nullptr;
@@ -120,6 +142,13 @@ bool GifRecording::set_last_delay(std::int64_t until_ms) {
 }
 
 bool GifRecording::add(const std::uint8_t* bits, std::int64_t now_ms, std::string& reason) {
+    const std::size_t pixels = std::size_t(size_.width) * std::size_t(size_.height);
+    expand_bits_to_levels(bits, levels_.data(), pixels);
+    return add_levels(levels_.data(), now_ms, reason);
+}
+
+bool GifRecording::add_levels(const std::uint8_t* levels, std::int64_t now_ms,
+                              std::string& reason) {
     if (failed_) {
         return true;
     }
@@ -140,14 +169,21 @@ bool GifRecording::add(const std::uint8_t* bits, std::int64_t now_ms, std::strin
         GifFileType* file = writer_->file;
         const Look& look = presentation_.look;
         GifColorType colours[palette_size];
-        const Rgb order[palette_size] = {look.dark, look.lit, look.grid, look.margin};
+        const Rgb order[palette_size] = {look.dark,
+                                         look.lit,
+                                         look.grid,
+                                         look.margin,
+                                         level_colour(look, ghost_level),
+                                         level_colour(look, 255 - ghost_level),
+                                         level_colour(look, changing_level),
+                                         look.dark};
         for (int i = 0; i < palette_size; ++i) {
             colours[i] = GifColorType{order[i].red, order[i].green, order[i].blue};
         }
         ColorMapObject* palette = GifMakeMapObject(palette_size, colours);
         EGifSetGifVersion(file, true);
         const int screen = EGifPutScreenDesc(file, size_.width * presentation_.scale,
-                                             size_.height * presentation_.scale, 2, 0, palette);
+                                             size_.height * presentation_.scale, 3, 0, palette);
         GifFreeMapObject(palette);
         // The application block that makes viewers play the frames in a loop.
         const unsigned char loop_forever[3] = {1, 0, 0};
@@ -170,19 +206,23 @@ bool GifRecording::add(const std::uint8_t* bits, std::int64_t now_ms, std::strin
         reason = "cannot write the recording \"" + path_ + "\": " + std::strerror(errno);
         return false;
     }
-    const std::size_t pixels = std::size_t(size_.width) * std::size_t(size_.height);
-    expand_bits_to_levels(bits, levels_.data(), pixels);
     const int width = size_.width * presentation_.scale;
     const int height = size_.height * presentation_.scale;
-    compose_window(levels_.data(), size_, presentation_, placement_, width, height, rgba_.data());
+    compose_window(levels, size_, presentation_, placement_, width, height, rgba_.data());
     const Look& look = presentation_.look;
+    const Rgb ghost_dark = level_colour(look, ghost_level);
+    const Rgb ghost_lit = level_colour(look, 255 - ghost_level);
     for (std::size_t i = 0; i < indices_.size(); ++i) {
         const Rgb colour{rgba_[i * 4], rgba_[i * 4 + 1], rgba_[i * 4 + 2]};
-        // The grid colour may equal the dark one; either index shows the same.
-        indices_[i] = colour == look.dark   ? 0
-                      : colour == look.lit  ? 1
-                      : colour == look.grid ? 2
-                                            : 3;
+        // The grid colour may equal the dark one; either index shows the same. Any level an
+        // e-paper panel does not pass through is taken as mid-change.
+        indices_[i] = colour == look.dark     ? 0
+                      : colour == look.lit    ? 1
+                      : colour == look.grid   ? 2
+                      : colour == look.margin ? 3
+                      : colour == ghost_dark  ? 4
+                      : colour == ghost_lit   ? 5
+                                              : 6;
     }
 
     // The frame goes to the file now, with no delay yet: the next frame (or the end) tells

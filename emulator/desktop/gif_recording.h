@@ -20,6 +20,14 @@ struct GifFileType;
 
 namespace emulator {
 
+// A GIF holds at most 65535 pixels on a side; a recording also keeps a frame in memory twice
+// over, so it takes frames of at most 8192 x 8192 pixels.
+constexpr std::int64_t largest_gif_side = 65535;
+constexpr std::int64_t largest_recorded_frame = std::int64_t{8192} * 8192;
+
+// Whether frames of the display at the scale can be recorded; false with a one-line reason.
+bool recording_frame_fits(emulator::DisplaySize size, int scale, std::string& reason);
+
 class GifRecording {
   public:
     // The frames show the display at the presentation's scale and look (and grid). Nothing is
@@ -32,9 +40,13 @@ class GifRecording {
     // The picture of a refresh at now_ms. False with a one-line reason when the file cannot be
     // written; the recording is then given up.
     bool add(const std::uint8_t* bits, std::int64_t now_ms, std::string& reason);
+    // A picture of levels (one byte a pixel, 0 dark to 255 lit) at now_ms: an e-paper panel's
+    // steps and ghosts, each frame shown until the next one.
+    bool add_levels(const std::uint8_t* levels, std::int64_t now_ms, std::string& reason);
 
-    // Writes the last frame, shown for last_delay_ms, and the end of the file, and moves it
-    // into place. False with a one-line reason.
+    // Gives the last frame its delay, last_delay_ms, writes the end of the file and moves it
+    // into place. False with a one-line reason, or with none when add already failed and gave
+    // its own.
     bool finish(std::int64_t last_delay_ms, std::string& reason);
 
     const std::string& path() const { return path_; }

@@ -5,9 +5,11 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "emulator/core/epaper_panel.h"
 #include "emulator/core/script.h"
 #include "emulator/desktop/gif_recording.h"
 #include "emulator/desktop/picture_file.h"
+#include "emulator/pictures/message_line.h"
 
 namespace emulator {
 
@@ -29,7 +31,7 @@ std::size_t read_full_pass(int descriptor, unsigned char* buffer, bool& ended) {
 }
 
 int report_app_failure(const Session& session, const RunSettings& settings) {
-    std::fprintf(stderr, "%s: %s\n", settings.program.c_str(), session.failure().c_str());
+    print_message(settings.program, session.failure());
     return app_failed_status;
 }
 
@@ -38,6 +40,7 @@ int report_app_failure(const Session& session, const RunSettings& settings) {
 int run_headless(Session& session, const RunSettings& settings) {
     unsigned char bytes[ConsoleInput::bytes_per_pass];
     bool input_ended = settings.input_descriptor < 0;
+    EpaperFollower follower(session.size());
     for (std::int64_t now_ms = 0;; now_ms += pass_ms) {
         if (!input_ended) {
             const std::size_t count = read_full_pass(settings.input_descriptor, bytes, input_ended);
@@ -50,13 +53,21 @@ int run_headless(Session& session, const RunSettings& settings) {
         if (session.failed()) {
             return report_app_failure(session, settings);
         }
+        std::string reason;
+        // A recording of an e-paper panel follows its steps on the virtual clock; the pictures
+        // saved keep the exact bits.
+        if (settings.recording != nullptr && session.epaper() != nullptr &&
+            follower.changed(*session.epaper(), now_ms) &&
+            !settings.recording->add_levels(follower.levels(), now_ms, reason)) {
+            print_message(settings.program, reason);
+            return 1;
+        }
         if (refreshed) {
-            std::string reason;
             if ((!settings.save_every.empty() &&
                  !save_refresh(session, settings.save_every, reason, settings.saved_look)) ||
-                (settings.recording != nullptr &&
+                (settings.recording != nullptr && session.epaper() == nullptr &&
                  !settings.recording->add(session.bits(), now_ms, reason))) {
-                std::fprintf(stderr, "%s: %s\n", settings.program.c_str(), reason.c_str());
+                print_message(settings.program, reason);
                 return 1;
             }
             if (settings.ticks > 0 && session.tick() >= settings.ticks) {

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "emulator/core/look.h"
+#include "emulator/pictures/message_line.h"
 #include "emulator/pictures/picture_file_rules.h"
 
 namespace emulator {
@@ -28,26 +29,6 @@ bool parse_whole_number(const char* text, long low, long high, long& value) {
     }
     value = parsed;
     return true;
-}
-
-// An argument in quotes for a message, its control bytes written as \n or \xNN, so that the
-// message stays one line whatever was typed.
-std::string quoted(const std::string& argument) {
-    static const char digits[] = "0123456789abcdef";
-    std::string text = "\"";
-    for (const char c : argument) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\n') {
-            text += "\\n";
-        } else if (byte < 0x20 || byte == 0x7f) {
-            text += "\\x";
-            text += digits[byte >> 4];
-            text += digits[byte & 0xf];
-        } else {
-            text += c;
-        }
-    }
-    return text + "\"";
 }
 
 OptionRow flag(const char* name, const char* help, bool& (*field)(Options&)) {
@@ -125,6 +106,10 @@ const OptionRow rows[] = {
         "--save", "PATH", "write the last picture, PNG or PBM by the extension, lit pixels white",
         "a file name ending in .png or .pbm", [](Options& o) -> std::string& { return o.save; },
         is_picture_name),
+    text("--save-raw", "PATH",
+         "write the panel's native bytes after the last refresh, exactly as its controller gets "
+         "them",
+         "a file name", [](Options& o) -> std::string& { return o.save_raw; }),
     text("--save-every", "DIR", "write every refresh as DIR/tick-000001.png, tick-000002.png, ...",
          "a folder", [](Options& o) -> std::string& { return o.save_every; }),
     text(
@@ -151,13 +136,17 @@ const OptionRow rows[] = {
     flag("--save-look", "PNG pictures (--save, --save-every, F12) at the window's scale and look",
          [](Options& o) -> bool& { return o.save_look; }),
     choice("--refresh", "MODE",
-           "how a new picture appears: epaper flashes a full refresh and leaves a ghost after a "
-           "partial one (window only)",
+           "how a new picture reaches the panel: epaper refreshes take time (the panel busy, a "
+           "full one flashing, a partial one only in its window, leaving a ghost)",
            refresh_modes, [](Options& o) -> std::string& { return o.refresh; }),
     number(
-        "--flash-ms", "N", "how long the flash of a full e-paper refresh lasts",
+        "--flash-ms", "N", "how long a full e-paper refresh takes, its flash in three steps",
         "a whole number of milliseconds", 0, 60000,
         [](Options& o) -> std::int32_t& { return o.epaper.flash_ms; }, true),
+    number(
+        "--partial-ms", "N", "how long a partial e-paper refresh takes",
+        "a whole number of milliseconds", 0, 60000,
+        [](Options& o) -> std::int32_t& { return o.epaper.partial_ms; }, true),
     number(
         "--full-every", "N", "a full e-paper refresh after N partial ones", "a whole number", 1,
         60000, [](Options& o) -> std::int32_t& { return o.epaper.full_every; }, true),

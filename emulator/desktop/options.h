@@ -25,6 +25,7 @@ struct Options {
     std::int32_t ticks = 0;  // 0: until the window is closed
     std::string input;       // bytes as if typed; "-" standard input; empty: the terminal
     std::string save;        // the last picture, .png or .pbm
+    std::string save_raw;    // the panel's native bytes after the last refresh
     std::string save_every;  // a folder: every refresh, numbered
     std::string check;       // the golden picture, .png or .pbm
     std::string diff;        // the difference picture, .png; empty: beside the golden
@@ -33,7 +34,7 @@ struct Options {
     bool pixel_grid = false;
     bool save_look = false;           // PNG pictures at the window's scale and look
     std::string refresh = "instant";  // or "epaper"
-    EpaperSettings epaper;            // --flash-ms, --full-every, --full-share
+    EpaperSettings epaper;            // --flash-ms, --partial-ms, --full-every, --full-share
     std::string record;               // an animated GIF of every refresh
     std::string app;  // a shared library to load the app from (display-emulator only)
     std::int32_t app_timeout_ms = 2000;  // how long a call into an --app app may take

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "emulator/core/loop.h"
+#include "emulator/core/panel_picture.h"
 #include "emulator/core/script.h"
 #include "emulator/desktop/app_process.h"
 #include "emulator/desktop/gif_recording.h"
@@ -25,7 +26,9 @@
 #include "emulator/desktop/terminal.h"
 #include "emulator/emulator.h"
 #include "emulator/pictures/image_file.h"
+#include "emulator/pictures/message_line.h"
 #include "emulator/pictures/picture_file_rules.h"
+#include "emulator/pictures/replacement_file.h"
 
 // A build configured with DISPLAY_EMULATOR_WINDOW=OFF has no window, and no SFML or X11.
 #if DISPLAY_EMULATOR_WINDOW
@@ -76,7 +79,7 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
     route_window_library_messages(program);
 #endif
     const auto usage_error = [&](const std::string& message) {
-        std::fprintf(stderr, "%s: %s\n", program.c_str(), message.c_str());
+        print_message(program, message);
         return usage_status;
     };
 
@@ -101,7 +104,7 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
     std::unique_ptr<AppProcess> process;
     App* app = &built_in;
     const auto app_failed = [&](const std::string& message) {
-        std::fprintf(stderr, "%s: %s\n", program.c_str(), message.c_str());
+        print_message(program, message);
         return app_failed_status;
     };
     if (!options.app.empty()) {
@@ -113,27 +116,29 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
         }
         app = process.get();
     }
-    DisplaySize size{};
+    Panel panel{};
     try {
-        size = app->display_size();
+        panel = app->panel();
     } catch (...) {
-        return app_failed(
-            describe_app_failure("threw", "display_size", 0, describe_current_exception()));
+        return app_failed(describe_app_failure("threw", "panel", 0, describe_current_exception()));
     }
-    if (size.width < 1 || size.height < 1 || size.width > largest_display_side ||
-        size.height > largest_display_side) {
-        return usage_error("the app's display is " + std::to_string(size.width) + " x " +
-                           std::to_string(size.height) + "; each side must be 1 to " +
-                           std::to_string(largest_display_side));
+    const std::string panel_error = panel_problem(panel);
+    if (!panel_error.empty()) {
+        return usage_error(panel_error);
+    }
+    const DisplaySize size = panel_display_size(panel);
+    if (!options.record.empty() && !recording_frame_fits(size, options.scale, reason)) {
+        return usage_error(reason);
     }
     BitPicture golden;
     if (!options.check.empty() && !read_golden(options.check, size, golden, reason)) {
         return usage_error(reason);
     }
     if ((!options.save.empty() && !can_write_file(options.save, reason)) ||
-        (!options.check.empty() &&
-         !can_write_file(options.diff.empty() ? default_diff_path(options.check) : options.diff,
-                         reason)) ||
+        (!options.save_raw.empty() && !can_write_file(options.save_raw, reason)) ||
+        // A --diff named on the command line is checked now, as --save is; the default one
+        // beside the golden only when a difference is to be drawn.
+        (!options.diff.empty() && !can_write_file(options.diff, reason)) ||
         (!options.save_every.empty() && !can_write_into_folder(options.save_every, reason)) ||
         (!options.record.empty() && !can_write_file(options.record, reason))) {
         return usage_error(reason);
@@ -176,7 +181,10 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
         settings.input_descriptor = STDIN_FILENO;
     }
 
-    Session session(*app, size, stdout);
+    Session session(panel, *app, stdout);
+    if (options.epaper_refresh()) {
+        session.use_epaper(options.epaper);
+    }
     if (process) {
         process->attach_picture(session.picture_buffer());
     }
@@ -207,6 +215,7 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
         TerminalCharacterMode terminal(options.input.empty() && !options.headless ? STDIN_FILENO
                                                                                   : -1);
 #if DISPLAY_EMULATOR_WINDOW
+        // A lost X display ends the process by exit(), whose hook completes the recording.
         status = options.headless ? run_headless(session, settings)
                                   : run_in_window(session, settings, presentation, terminal);
 #else
@@ -217,8 +226,11 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
     }
     if (recording) {
         EndingOnSignal::finishing();
-        if (!recording->finish(session.period_ms(), reason)) {
-            std::fprintf(stderr, "%s: %s\n", program.c_str(), reason.c_str());
+        std::string why;
+        if (!recording->finish(session.period_ms(), why)) {
+            if (!why.empty()) {
+                print_message(program, why);
+            }
             status = status == 0 ? 1 : status;
         }
     }
@@ -229,19 +241,25 @@ int run_program(App& built_in, int argc, char** argv, bool accepts_app_option) {
         return status;
     }
     if (settings.script != nullptr && !script_player.finished()) {
-        std::fprintf(stderr, "%s: the run ended at line %d of %s, before the script did\n",
-                     program.c_str(), script_player.next_line(), options.script.c_str());
+        print_message(program, "the run ended at line " +
+                                   std::to_string(script_player.next_line()) + " of " +
+                                   options.script + ", before the script did");
         status = 1;
     }
     if (script_files.checks_differing() > 0) {
-        std::fprintf(stderr, "%s: %d of the %d checks of %s differ\n", program.c_str(),
-                     script_files.checks_differing(), script_files.checks_run(),
-                     options.script.c_str());
+        print_message(program, std::to_string(script_files.checks_differing()) + " of the " +
+                                   std::to_string(script_files.checks_run()) + " checks of " +
+                                   options.script + " differ");
         status = 1;
     }
     if (!options.save.empty() &&
         !write_display_picture(options.save, session.bits(), size, settings.saved_look, reason)) {
-        std::fprintf(stderr, "%s: %s\n", program.c_str(), reason.c_str());
+        print_message(program, reason);
+        return 1;
+    }
+    if (!options.save_raw.empty() && !write_whole_file(options.save_raw, session.native_buffer(),
+                                                       session.native_buffer_size(), reason)) {
+        print_message(program, reason);
         return 1;
     }
     if (!options.check.empty()) {

@@ -10,6 +10,7 @@
 
 #include "emulator/pictures/golden_check.h"
 #include "emulator/pictures/image_file.h"
+#include "emulator/pictures/message_line.h"
 
 namespace emulator {
 
@@ -90,15 +91,16 @@ bool check_against_golden(const std::string& program, const std::string& where,
     }
     const std::string told = where + describe_difference(difference, golden_path);
     std::string reason;
+    // Written only now, on a mismatch: the golden's folder may take no files (a read-only
+    // checkout), and the check has its answer without the picture.
     if (!write_png(diff_path, readable_difference_picture(actual, golden), reason)) {
-        std::fprintf(stderr, "%s: %s; %s\n", program.c_str(), told.c_str(), reason.c_str());
+        print_message(program, told + "; no difference picture: " + reason);
         return false;
     }
-    std::fprintf(stderr,
-                 "%s: %s; difference picture %s (scale %d; red: lit only in the golden, cyan: "
-                 "lit only now, yellow: around them)\n",
-                 program.c_str(), told.c_str(), diff_path.c_str(),
-                 difference_scale(golden.width, golden.height));
+    print_message(program, told + "; difference picture " + diff_path + " (scale " +
+                               std::to_string(difference_scale(golden.width, golden.height)) +
+                               "; red: lit only in the golden, cyan: lit only now, yellow: "
+                               "around them)");
     return false;
 }
 

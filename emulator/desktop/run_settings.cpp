@@ -5,6 +5,8 @@
 #include <csignal>
 #include <cstddef>
 
+#include "emulator/core/loop.h"
+
 namespace emulator {
 
 namespace {
@@ -27,7 +29,12 @@ extern "C" void on_ending_request(int signal_number) {
         alarm(grace);
         return;
     }
-    end_now_handler(signal_number);
+    // Another one ends the process at once only while the loop is inside a call into the app,
+    // which may never return. The loop's own work always comes back for the request within a
+    // pass (and the alarm watches that it does), so that every frame drawn is recorded.
+    if (app_call_under_way() != nullptr) {
+        end_now_handler(signal_number);
+    }
 }
 
 // The loop did not come back for the request in time.

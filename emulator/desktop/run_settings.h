@@ -31,16 +31,17 @@ struct RunSettings {
     GifRecording* recording = nullptr;                   // --record, or none
     ScriptPlayer* script = nullptr;                      // --script: the run ends with it
     const Presentation* saved_look = nullptr;            // --save-look: how PNG pictures are drawn
-    bool epaper_refresh = false;                         // --refresh epaper (the window only)
+    bool epaper_refresh = false;                         // --refresh epaper
     EpaperSettings epaper;
 };
 
 // SIGINT, SIGTERM and SIGHUP end a run by its normal way out while this is alive, so that what
 // it writes (a recording) is complete; requested() is the signal number that asked, 0 for none.
 // When the loop does not take the request up within grace_seconds (an app stuck in a call), or
-// a second signal comes first, end_now(signal) is called from the handler, to end the process
-// at once with what can still be saved. Once finishing() has been called, more signals change
-// nothing: the way out is under way.
+// a second signal comes while a call into the app is under way, end_now(signal) is called from
+// the handler, to end the process at once with what can still be saved. A second signal outside
+// the app's calls changes nothing, nor does any once finishing() has been called: the way out
+// is under way.
 class EndingOnSignal {
   public:
     EndingOnSignal(void (*end_now)(int signal_number), unsigned grace_seconds);

@@ -12,6 +12,7 @@
 #include "emulator/core/loop.h"
 #include "emulator/desktop/picture_file.h"
 #include "emulator/desktop/run_files.h"
+#include "emulator/pictures/message_line.h"
 #include "emulator/pictures/picture_file_rules.h"
 
 namespace emulator {
@@ -130,7 +131,7 @@ bool ScriptFiles::save(const ScriptStep& step, const Session& session) {
     std::string reason;
     if (!write_display_picture(path_of(step), session.bits(), session.size(), saved_look_,
                                reason)) {
-        std::fprintf(stderr, "%s: %s%s\n", program_.c_str(), where(step).c_str(), reason.c_str());
+        print_message(program_, where(step) + reason);
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "emulator/desktop/window_system.h"
+#include "emulator/pictures/message_line.h"
 
 namespace emulator {
 
@@ -121,11 +122,12 @@ bool Window::open(DisplaySize size, Presentation presentation, const std::string
         (size.width * scale > desktop_width || size.height * scale > desktop_height)) {
         const int fitting = fitting_scale(size, desktop_width, desktop_height);
         if (fitting < scale) {
-            std::fprintf(stderr,
-                         "%s: --scale %d needs a %d x %d window, larger than the %d x %d "
-                         "desktop; scale %d instead\n",
-                         program.c_str(), scale, size.width * scale, size.height * scale,
-                         desktop_width, desktop_height, fitting);
+            print_message(program, "--scale " + std::to_string(scale) + " needs a " +
+                                       std::to_string(size.width * scale) + " x " +
+                                       std::to_string(size.height * scale) +
+                                       " window, larger than the " + std::to_string(desktop_width) +
+                                       " x " + std::to_string(desktop_height) + " desktop; scale " +
+                                       std::to_string(fitting) + " instead");
             scale = fitting;
         }
     }

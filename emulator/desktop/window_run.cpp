@@ -7,12 +7,14 @@
 
 #include "emulator/core/console.h"
 #include "emulator/core/epaper_panel.h"
+#include "emulator/core/panel_picture.h"
 #include "emulator/core/script.h"
 #include "emulator/desktop/app_library.h"
 #include "emulator/desktop/app_process.h"
 #include "emulator/desktop/gif_recording.h"
 #include "emulator/desktop/picture_file.h"
 #include "emulator/desktop/window.h"
+#include "emulator/pictures/message_line.h"
 
 namespace emulator {
 
@@ -60,11 +62,10 @@ bool switch_to_new_version(Session& session, const RunSettings& settings) {
     std::unique_ptr<AppProcess> next = AppProcess::start(
         settings.program, settings.app_path, settings.app_timeout_ms, reason, failed_while_loading);
     if (next) {
-        const DisplaySize size = next->display_size();
-        if (size.width != session.size().width || size.height != session.size().height) {
-            reason = "the new version of \"" + settings.app_path + "\" wants a " +
-                     std::to_string(size.width) + " x " + std::to_string(size.height) +
-                     " display (restart to change the size)";
+        const Panel panel = next->panel();
+        if (!same_panel(panel, session.panel())) {
+            reason = "the new version of " + quoted(settings.app_path) + " wants a " +
+                     describe_panel(panel) + " panel (restart to change the panel)";
             next.reset();
         }
     }
@@ -91,21 +92,20 @@ bool switch_to_new_version(Session& session, const RunSettings& settings) {
         }
     }
     if (!next) {
-        std::fprintf(
-            stderr, "%s: %s: %s\n", settings.program.c_str(),
-            session.failed() ? "the failed app stays until the next build" : "kept the running app",
-            reason.c_str());
+        print_message(settings.program,
+                      std::string(session.failed() ? "the failed app stays until the next build"
+                                                   : "kept the running app") +
+                          ": " + reason);
         return false;
     }
     if (!save_failure.empty()) {
-        std::fprintf(stderr, "%s: %s; the new version starts without its state\n",
-                     settings.program.c_str(), save_failure.c_str());
+        print_message(settings.program,
+                      save_failure + "; the new version starts without its state");
     }
     session.replace_app(*next);
     // The old version is ended only now, once nothing refers to it.
     *settings.app_process = std::move(next);
-    std::fprintf(stderr, "%s: switched to the new version of \"%s\"\n", settings.program.c_str(),
-                 settings.app_path.c_str());
+    print_message(settings.program, "switched to the new version of " + quoted(settings.app_path));
     return true;
 }
 
@@ -114,45 +114,38 @@ void take_screenshot(const Session& session, const RunSettings& settings) {
     std::string reason;
     if (write_screenshot(settings.program, session.bits(), session.size(), settings.saved_look,
                          path, reason)) {
-        std::fprintf(stderr, "%s: screenshot %s\n", settings.program.c_str(), path.c_str());
+        print_message(settings.program, "screenshot " + path);
     } else {
-        std::fprintf(stderr, "%s: no screenshot: %s\n", settings.program.c_str(), reason.c_str());
+        print_message(settings.program, "no screenshot: " + reason);
     }
 }
 
-// What the window shows between refreshes: the bits at once, or an e-paper panel's way there.
+// What the window (and a recording) shows: the bits of each refresh at once, or an e-paper
+// panel's way there, pass by pass.
 class PanelView {
   public:
-    PanelView(const RunSettings& settings, DisplaySize size)
-        : levels_(std::size_t(size.width) * std::size_t(size.height)) {
-        if (settings.epaper_refresh) {
-            panel_.emplace(size, settings.epaper);
-        }
-    }
+    explicit PanelView(DisplaySize size) : follower_(size) {}
 
-    void refreshed(const Session& session, std::int64_t now_ms, Window& window) {
-        if (!panel_) {
-            window.show(session.bits());
-            return;
+    // Called every pass, with whether it refreshed the picture.
+    bool pass(Session& session, std::int64_t now_ms, bool refreshed, Window& window,
+              GifRecording* recording, std::string& reason) {
+        EpaperPanel* panel = session.epaper();
+        if (panel == nullptr) {
+            if (refreshed) {
+                window.show(session.bits());
+                return recording == nullptr || recording->add(session.bits(), now_ms, reason);
+            }
+            return true;
         }
-        panel_->show(session.bits(), now_ms, session.refresh_request());
-        animating_ = true;
-    }
-
-    // Called every pass: while a flash runs the window follows it, and once more after.
-    void pass(std::int64_t now_ms, Window& window) {
-        if (!panel_ || !animating_) {
-            return;
+        if (!follower_.changed(*panel, now_ms)) {
+            return true;
         }
-        animating_ = panel_->animating(now_ms);
-        panel_->levels_at(now_ms, levels_.data());
-        window.show_levels(levels_.data());
+        window.show_levels(follower_.levels());
+        return recording == nullptr || recording->add_levels(follower_.levels(), now_ms, reason);
     }
 
   private:
-    std::optional<EpaperPanel> panel_;
-    std::vector<std::uint8_t> levels_;
-    bool animating_ = false;
+    EpaperFollower follower_;
 };
 
 }  // namespace
@@ -163,8 +156,7 @@ int run_in_window(Session& session, const RunSettings& settings, Presentation pr
     std::string reason;
     if (!window.open(session.size(), presentation, settings.program, settings.title, reason)) {
         terminal.restore();
-        std::fprintf(stderr, "%s: cannot open the window: %s\n", settings.program.c_str(),
-                     reason.c_str());
+        print_message(settings.program, "cannot open the window: " + reason);
         return 1;
     }
     SessionInput input(session);
@@ -175,10 +167,10 @@ int run_in_window(Session& session, const RunSettings& settings, Presentation pr
         watcher.emplace(settings.app_path, clock.now_ms());
     }
     unsigned char bytes[ConsoleInput::bytes_per_pass];
-    PanelView panel(settings, session.size());
+    PanelView panel(session.size());
     const auto fail = [&](const std::string& message) {
         terminal.restore();
-        std::fprintf(stderr, "%s: %s\n", settings.program.c_str(), message.c_str());
+        print_message(settings.program, message);
         return 1;
     };
     // A failure is reported once. An app from a library waits, marked stale, for its next
@@ -191,12 +183,12 @@ int run_in_window(Session& session, const RunSettings& settings, Presentation pr
         failure_reported = true;
         if (!watcher) {
             terminal.restore();
-            std::fprintf(stderr, "%s: %s\n", settings.program.c_str(), session.failure().c_str());
+            print_message(settings.program, session.failure());
             return true;
         }
-        std::fprintf(stderr,
-                     "%s: %s; the last good picture stays, marked stale, until a new build\n",
-                     settings.program.c_str(), session.failure().c_str());
+        print_message(
+            settings.program,
+            session.failure() + "; the last good picture stays, marked stale, until a new build");
         window.mark_stale(true);
         return false;
     };
@@ -231,18 +223,15 @@ int run_in_window(Session& session, const RunSettings& settings, Presentation pr
         if (report_failure()) {
             return app_failed_status;
         }
+        if (!panel.pass(session, now_ms, refreshed, window, settings.recording, reason)) {
+            return fail(reason);
+        }
         if (refreshed) {
-            panel.refreshed(session, now_ms, window);
             if (!settings.save_every.empty() &&
                 !save_refresh(session, settings.save_every, reason, settings.saved_look)) {
                 return fail(reason);
             }
-            if (settings.recording != nullptr &&
-                !settings.recording->add(session.bits(), now_ms, reason)) {
-                return fail(reason);
-            }
             if (settings.ticks > 0 && session.tick() >= settings.ticks) {
-                panel.pass(now_ms, window);
                 window.present();
                 break;
             }
@@ -257,12 +246,10 @@ int run_in_window(Session& session, const RunSettings& settings, Presentation pr
                 return 1;
             }
             if (settings.script->finished()) {
-                panel.pass(now_ms, window);
                 window.present();
                 break;
             }
         }
-        panel.pass(now_ms, window);
         window.present();
         // A pass over input that is always readable (a file) still lasts its 10 ms.
         const std::int64_t rest_ms = pass_end - clock.now_ms();

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "emulator/pictures/message_line.h"
+
 namespace emulator {
 
 namespace {
@@ -23,7 +25,7 @@ extern "C" int on_lost_window_system(Display*) {
         _exit(1);
     }
     ending = 1;
-    std::fprintf(stderr, "%s: lost the connection to the X display\n", program_name);
+    print_message(program_name, "lost the connection to the X display");
     std::exit(1);
 }
 

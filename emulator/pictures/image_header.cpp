@@ -24,13 +24,17 @@ std::int64_t i32_le(const std::uint8_t* p) {
 }
 
 // The width and height of a JPEG's first frame header (SOF0 to SOF15 but for DHT, JPG and
-// DAC), walking the marker segments from the start; -1 when there is none in the bytes.
-bool jpeg_size(const std::uint8_t* data, std::size_t size, std::int64_t& width,
-               std::int64_t& height) {
+// DAC), and how many scans the file holds, walking the marker segments from the start to the end
+// of the picture (or of the bytes). False when the bytes hold no frame header before the first
+// scan or the end.
+bool read_jpeg(const std::uint8_t* data, std::size_t size, std::int64_t& width,
+               std::int64_t& height, std::size_t& scans) {
+    bool framed = false;
+    scans = 0;
     std::size_t at = 2;
-    while (at + 4 <= size) {
+    while (at + 2 <= size) {
         if (data[at] != 0xff) {
-            return false;
+            return framed;
         }
         const std::uint8_t marker = data[at + 1];
         if (marker == 0xff) {
@@ -41,22 +45,76 @@ bool jpeg_size(const std::uint8_t* data, std::size_t size, std::int64_t& width,
             at += 2;  // no length
             continue;
         }
+        if (marker == 0xd9) {
+            break;  // the end of the picture
+        }
+        if (at + 4 > size) {
+            break;
+        }
         const std::size_t length = u16_be(data + at + 2);
-        if (marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 &&
+        if (length < 2) {
+            return framed;
+        }
+        if (!framed && marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 &&
             marker != 0xcc) {
             if (at + 9 > size) {
                 return false;
             }
             height = u16_be(data + at + 5);
             width = u16_be(data + at + 7);
-            return true;
-        }
-        if (marker == 0xd9 || marker == 0xda || length < 2) {
-            return false;  // the picture's data, or its end, before any frame header
+            framed = true;
         }
         at += 2 + length;
+        if (marker != 0xda) {
+            continue;
+        }
+        if (!framed) {
+            return false;  // the picture's data before any frame header
+        }
+        ++scans;
+        // The scan's entropy-coded data runs to the next marker: a 0xff followed by neither a
+        // stuffed 0x00, nor a restart marker, nor another 0xff (a fill byte before the marker).
+        while (at + 1 < size) {
+            if (data[at] != 0xff) {
+                ++at;
+                continue;
+            }
+            const std::uint8_t next = data[at + 1];
+            if (next == 0x00 || (next >= 0xd0 && next <= 0xd7)) {
+                at += 2;
+            } else if (next == 0xff) {
+                ++at;
+            } else {
+                break;
+            }
+        }
+        if (at + 1 >= size) {
+            break;
+        }
     }
-    return false;
+    return framed;
+}
+
+// Whether an 18-byte TGA header holds fields a TGA can have: no colour map or one (and a
+// colour-mapped picture only with one), a known image type with pixels, and a usual number of
+// bits for each pixel and each colour-map entry.
+bool tga_header_is_sound(const std::uint8_t* header) {
+    const std::uint8_t colour_map_type = header[1];
+    const std::uint8_t image_type = header[2];
+    const std::uint8_t entry_bits = header[7];
+    const std::uint8_t pixel_bits = header[16];
+    const auto usual_bits = [](std::uint8_t bits) {
+        return bits == 8 || bits == 15 || bits == 16 || bits == 24 || bits == 32;
+    };
+    const std::uint8_t kind = image_type & 0x07u;  // 1 colour-mapped, 2 true-colour, 3 grey
+    const bool known_type = (image_type & ~0x0bu) == 0 && kind >= 1 && kind <= 3;
+    if (colour_map_type > 1 || !known_type || !usual_bits(pixel_bits)) {
+        return false;
+    }
+    if (kind == 1) {
+        return colour_map_type == 1 && usual_bits(entry_bits) && u16_le(header + 5) > 0;
+    }
+    return colour_map_type == 0 || usual_bits(entry_bits);
 }
 
 // "-Y 300 +X 400" (or any of the orientations) in a Radiance HDR header, after the blank line.
@@ -115,7 +173,13 @@ bool check_declared_image_size(const std::uint8_t* data, std::size_t size, int l
             height = height < 0 ? -height : height;
         }
     } else if (starts_with(data, size, "\xff\xd8", 2)) {
-        read = jpeg_size(data, size, width, height);
+        std::size_t scans = 0;
+        read = read_jpeg(data, size, width, height, scans);
+        if (read && scans > jpeg_scan_limit) {
+            reason = "the JPEG holds more than " + std::to_string(jpeg_scan_limit) +
+                     " scans, which would take long to decode";
+            return false;
+        }
     } else if (starts_with(data, size, "8BPS", 4)) {
         read = size >= 22;
         if (read) {
@@ -132,7 +196,9 @@ bool check_declared_image_size(const std::uint8_t* data, std::size_t size, int l
             height = u16_be(data + 94);
         }
     } else {
-        read = size >= 18;  // TGA, which has no signature
+        // TGA, which has no signature: only a header that a TGA could have counts, or any file
+        // (a text, a PNM whose comment falls where a TGA keeps its size) would be one.
+        read = size >= 18 && tga_header_is_sound(data);
         if (read) {
             width = u16_le(data + 12);
             height = u16_le(data + 14);

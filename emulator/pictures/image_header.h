@@ -10,9 +10,14 @@
 
 namespace emulator {
 
+// The most scans a JPEG may hold: a progressive decoder passes over the whole picture once a
+// scan, and an encoder's usual scripts take about ten.
+constexpr std::size_t jpeg_scan_limit = 1000;
+
 // False with a one-line reason when the header of the PNG, GIF, BMP, JPEG, PSD, HDR, PIC or
 // (failing every signature) TGA file declares a side of 0 or above largest_side, or cannot be
-// read. A PNG is checked whole: its chunks and its pixel data's length too.
+// read. A JPEG is walked whole, and refused beyond jpeg_scan_limit scans. A PNG is checked whole:
+// its chunks and its pixel data's length too.
 bool check_declared_image_size(const std::uint8_t* data, std::size_t size, int largest_side,
                                std::string& reason);
 

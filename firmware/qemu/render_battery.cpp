@@ -7,8 +7,9 @@
 // Every public operation is called, with clipping on and off, on buffers whose widths are not
 // multiples of 8 (and on empty and negative sizes), in every built-in font and at odd scales,
 // with angles past 360 and below 0, and with degenerate triangles; then the same calls on panels
-// of every layout at every rotation, in their own layouts. The arguments stay where an
-// operation's work is bounded: the renderer walks every pixel of a shape, even off the buffer.
+// of every layout at every rotation, in their own layouts; bitmaps last, in a run of their own.
+// The arguments stay where an operation's work is bounded: the renderer walks every pixel of a
+// shape, even off the buffer.
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -117,6 +118,7 @@ struct Options {
     int arc_radius_step = 1;
     int arc_angle_step = 1;
     long panel_operations = 1200;
+    int bitmap_calls = 3000;
     long dump = -1;
 };
 
@@ -134,7 +136,7 @@ class Battery {
                 return false;
             }
         }
-        return arc_sweep() && text_sweep() && panel_scenes();
+        return arc_sweep() && text_sweep() && panel_scenes() && bitmap_cases();
     }
 
   private:
@@ -644,6 +646,113 @@ class Battery {
         return true;
     }
 
+    // Bitmaps on a random background, from a sequence of their own so that the calls above keep
+    // their numbers: narrow ones and ones wider than the buffer, of widths that are rarely whole
+    // bytes, at positions that are rarely byte-aligned, cut by every edge of the buffer and of
+    // the clip, with draw_bitmap lit and dark and draw_image.
+    bool bitmap_cases() {
+        Random saved = random;
+        random = Random(0x9e3779b9u);
+        char line[160];
+        for (int call = 0; call < options.bitmap_calls; ++call) {
+            if (call % 20 == 0) {
+                // Mostly buffers that a bitmap can land in whole or in part.
+                constexpr Size roomy[] = {{400, 300}, {127, 93}, {250, 137}, {64, 64},
+                                          {63, 65},   {401, 3},  {31, 31}};
+                const Size size =
+                    random.one_in(5) ? sizes[random.between(0, size_count - 1)]
+                                     : roomy[random.between(0, sizeof roomy / sizeof roomy[0] - 1)];
+                start(size, true);
+                std::snprintf(line, sizeof line, "buffer %d x %d, random background", size.width,
+                              size.height);
+                if (!report(line)) {
+                    return false;
+                }
+            }
+            int clip[4] = {};
+            const bool clipped = random.one_in(2);
+            if (clipped) {
+                clip[0] = random.between(-8, extent_x());
+                clip[1] = random.between(-8, extent_y());
+                clip[2] = random.between(0, extent_x() + 8);
+                clip[3] = random.between(0, extent_y() + 8);
+                renderer.set_clip_rect(clip[0], clip[1], clip[2], clip[3]);
+            } else {
+                renderer.reset_clip_rect();
+            }
+            Bitmap bitmap = random_bitmap();
+            // Mostly where some of the bitmap lands on the buffer, cut by any of its edges.
+            const int x = random.one_in(10) ? anywhere(extent_x())
+                                            : random.between(-bitmap.width - 4, extent_x() + 4);
+            const int y = random.one_in(10) ? anywhere(extent_y())
+                                            : random.between(-bitmap.height - 4, extent_y() + 4);
+            const int form = random.between(0, 2);
+            if (form == 2) {
+                renderer.draw_image(x, y, bitmap);
+            } else {
+                renderer.draw_bitmap(x, y, bitmap, form == 1);
+            }
+            int length =
+                std::snprintf(line, sizeof line, "%s(%d, %d, {%d x %d, bits %08lx}",
+                              form == 2 ? "draw_image" : "draw_bitmap", x, y, bitmap.width,
+                              bitmap.height, static_cast<unsigned long>(bitmap_hash(bitmap)));
+            length += std::snprintf(line + length, sizeof line - static_cast<std::size_t>(length),
+                                    form == 2 ? ")" : ", %d)", form == 1);
+            if (clipped) {
+                std::snprintf(line + length, sizeof line - static_cast<std::size_t>(length),
+                              " in clip (%d, %d, %d, %d)", clip[0], clip[1], clip[2], clip[3]);
+            }
+            if (!report(line)) {
+                return false;
+            }
+        }
+        random = saved;
+        return true;
+    }
+
+    // Random bits, mostly in a narrow bitmap or one as wide as the largest buffer and more; now
+    // and then an empty one. The bitmap's bytes end where its rows do, so a read past them shows
+    // under a sanitizer on the desktop.
+    Bitmap random_bitmap() {
+        int width = 0;
+        switch (random.between(0, 7)) {
+            case 0:
+                width = random.between(-2, 0);
+                break;
+            case 1:
+            case 2:
+            case 3:
+                width = random.between(1, 24);
+                break;
+            default:
+                width = random.between(25, largest_bitmap_width);
+                break;
+        }
+        const int height =
+            random.one_in(12) ? random.between(-2, 0) : random.between(1, largest_bitmap_height);
+        const std::size_t bytes =
+            width > 0 && height > 0
+                ? static_cast<std::size_t>((width + 7) / 8) * static_cast<std::size_t>(height)
+                : 0;
+        std::uint8_t* bits = bitmap_storage + sizeof bitmap_storage - bytes;
+        for (std::size_t i = 0; i < bytes; ++i) {
+            bits[i] = static_cast<std::uint8_t>(random.next() >> 24);
+        }
+        return Bitmap{width, height, bits};
+    }
+
+    static std::uint32_t bitmap_hash(const Bitmap& bitmap) {
+        std::uint32_t value = 2166136261u;
+        if (bitmap.width > 0 && bitmap.height > 0) {
+            const std::size_t bytes = static_cast<std::size_t>((bitmap.width + 7) / 8) *
+                                      static_cast<std::size_t>(bitmap.height);
+            for (std::size_t i = 0; i < bytes; ++i) {
+                value = (value ^ bitmap.bits[i]) * 16777619u;
+            }
+        }
+        return value;
+    }
+
     std::int64_t byte_count() const {
         const std::int64_t bytes = (std::int64_t{width} * height + 7) / 8;
         return bytes > 0 ? bytes : 0;
@@ -677,8 +786,12 @@ class Battery {
         return false;
     }
 
+    static constexpr int largest_bitmap_width = largest_width + 21;
+    static constexpr int largest_bitmap_height = 40;
+
     const Options options;
     Random random;
+    std::uint8_t bitmap_storage[(largest_bitmap_width + 7) / 8 * largest_bitmap_height] = {};
     long count = 0;
     std::uint8_t storage[storage_bytes] = {};
     int width = 0;
@@ -700,12 +813,14 @@ bool parse_number(const char* text, long low, long high, long* value) {
 void print_help() {
     std::printf(
         "Usage: render_battery [--operations N] [--arc-radius R] [--arc-radius-step S]\n"
-        "                      [--arc-angle-step D] [--panel-operations P] [--dump N]\n"
+        "                      [--arc-angle-step D] [--panel-operations P] [--bitmaps B]\n"
+        "                      [--dump N]\n"
         "Draws a fixed pseudo-random battery of N renderer calls (default 2000), then arcs of\n"
         "every S-th radius from 0 to R (default 150, 1) starting at every D-th degree (default\n"
         "1), and prints one line per call: its number, an FNV-1a hash of the buffer after it and\n"
-        "the call; then P calls (default 1200) on panels of every layout and rotation. --dump N "
-        "prints the buffer after call N in hexadecimal instead.\n");
+        "the call; then P calls (default 1200) on panels of every layout and rotation, then B\n"
+        "bitmaps (default 3000). --dump N prints the buffer after call N in hexadecimal "
+        "instead.\n");
 }
 
 // Static: the battery's buffer is too large for a small device's stack.
@@ -741,6 +856,9 @@ int main(int argc, char** argv) {
             options.arc_angle_step = static_cast<int>(value);
         } else if (std::strcmp(name, "--panel-operations") == 0) {
             valid = parse_number(text, 0, 100000000, &options.panel_operations);
+        } else if (std::strcmp(name, "--bitmaps") == 0) {
+            valid = parse_number(text, 0, 10000000, &value);
+            options.bitmap_calls = static_cast<int>(value);
         } else if (std::strcmp(name, "--dump") == 0) {
             valid = parse_number(text, 0, 1000000000, &options.dump);
         } else {

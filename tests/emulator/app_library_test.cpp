@@ -1,5 +1,6 @@
 // Apps from shared libraries: loading a private copy, refusing what is not an app, and noticing
 // a rebuilt file only once it has stopped changing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,6 +94,31 @@ TEST(AppFileWatcher, OffersEachVersionOnceWhenItHasStoppedChanging) {
     write_file(path, "version three!");
     EXPECT_FALSE(watcher.new_version_due(700));
     EXPECT_TRUE(watcher.new_version_due(800));
+}
+
+// A build that rewrites the file in place with the same number of bytes within one second keeps
+// its inode and size: only the nanoseconds of the modification time tell the versions apart.
+TEST(AppFileWatcher, AnInPlaceRewriteOfTheSameSizeWithinTheSameSecondIsANewVersion) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("libscreen.so");
+    const auto modified_at = [&path](long nanoseconds) {
+        const timespec times[2] = {{1767000000, nanoseconds}, {1767000000, nanoseconds}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
+    write_file(path, "version 1");
+    modified_at(100000000);
+    const emulator::FileVersion first = emulator::FileVersion::of(path);
+    emulator::AppFileWatcher watcher(path, 0);
+    EXPECT_FALSE(watcher.new_version_due(100));
+
+    write_file(path, "version 2");
+    modified_at(900000000);
+    const emulator::FileVersion second = emulator::FileVersion::of(path);
+    ASSERT_EQ(second.inode, first.inode) << "the file was not rewritten in place";
+    ASSERT_EQ(second.size, first.size);
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(watcher.new_version_due(200));
+    EXPECT_TRUE(watcher.new_version_due(300));
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ void make_fixtures(const TemporaryFolder& folder) {
     write_file(folder.file("malformed.pbm"), "P4\n400 three hundred\n");
     write_file(folder.file("truncated.pbm"), "P4\n400 300\n" + std::string(100, '\0'));
     write_file(folder.file("small.pbm"), "P4\n8 2\n\xff\xff");
+    write_file(folder.file("short.pbm"), "P4\n400 299\n" + std::string(50 * 299, '\0'));
+    write_file(folder.file("narrow.pbm"), "P4\n399 300\n" + std::string(50 * 300, '\0'));
     write_file(folder.file("text.png"), "not a picture");
     write_file(folder.file("text.so"), "not a library");
     mkdir(folder.file("folder.png").c_str(), 0755);
@@ -61,6 +63,17 @@ TEST(CommandLine, BadInputGetsOneLineStatusTwoAndWritesNothing) {
         // What was typed is quoted with its control bytes escaped, so the message stays one line.
         {{"--bo\ngus"}, "unknown option \"--bo\\ngus\""},
         {{"stray\x1b[2J\t"}, "unexpected argument \"stray\\x1b[2J\\x09\""},
+        // So are the names of files, wherever a message gives one.
+        {{"--headless", "--ticks", "1", "--input", "{dir}/x\n\x1b[7m"},
+         "cannot read the input \"{dir}/x\\n\\x1b[7m\""},
+        {{"--headless", "--ticks", "1", "--save", "{dir}/no\tsuch/out.png"},
+         "the folder \"{dir}/no\\x09such\" does not exist"},
+        {{"--headless", "--ticks", "1", "--check", "{dir}/gold\x1b[2J.pbm"},
+         "\"{dir}/gold\\x1b[2J.pbm\" does not exist"},
+        {{"--headless", "--ticks", "1", "--app", "{dir}/lib\r.so"},
+         "cannot read \"{dir}/lib\\x0d.so\""},
+        {{"--headless", "--ticks", "1", "--record", "{dir}/no\x7fsuch/a.gif"},
+         "the folder \"{dir}/no\\x7fsuch\" does not exist"},
         {{"--headless"}, "--headless needs --ticks N"},
         {{"--headless", "--ticks"}, "--ticks needs a whole number"},
         {{"--headless", "--ticks", "0"}, "--ticks needs a whole number"},
@@ -95,6 +108,11 @@ TEST(CommandLine, BadInputGetsOneLineStatusTwoAndWritesNothing) {
         {{"--headless", "--ticks", "1", "--check", "{dir}/truncated.pbm"}, "truncated PBM"},
         {{"--headless", "--ticks", "1", "--check", "{dir}/small.pbm"},
          "is 8 x 2, the display 400 x 300"},
+        // The right width and another height, and the other way round, name both sizes.
+        {{"--headless", "--ticks", "1", "--check", "{dir}/short.pbm"},
+         "is 400 x 299, the display 400 x 300"},
+        {{"--headless", "--ticks", "1", "--check", "{dir}/narrow.pbm"},
+         "is 399 x 300, the display 400 x 300"},
         {{"--headless", "--ticks", "1", "--check", "{dir}/text.png"}, "is not a PNG picture"},
         {{"--headless", "--ticks", "1", "--check", "{dir}/small.pbm", "--diff", "{dir}/no/d.png"},
          "is 8 x 2"},

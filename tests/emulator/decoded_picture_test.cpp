@@ -85,6 +85,11 @@ TEST(PngGolden, ADeclaredSizeOrPixelDataThatCannotBeTrueIsRefusedBeforeDecoding)
          "a truncated PNG picture (a chunk runs past the end of the file)"},
         {"an unknown pixel format", real.substr(0, 24) + "\x08\x05" + real.substr(26),
          "a PNG picture of an unknown pixel format"},
+        // Interlace methods are 0 (none) and 1 (Adam7); the header check refuses any other.
+        {"interlace method 2", real.substr(0, 28) + "\x02" + real.substr(29),
+         "a PNG picture of an unknown pixel format"},
+        {"interlace method 255", real.substr(0, 28) + "\xff" + real.substr(29),
+         "a PNG picture of an unknown pixel format"},
     };
     for (const PngCase& test : cases) {
         SCOPED_TRACE(test.what);

@@ -4,9 +4,16 @@
 
 #include <SFML/Graphics/Image.hpp>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "apps/demo/display_geometry.h"
@@ -82,6 +89,74 @@ TEST(Headless, TheSameInputGivesTheSameBytes) {
     EXPECT_EQ(pictures[0], pictures[1]);
     EXPECT_EQ(std::count(outputs[0].begin(), outputs[0].end(), '\n'), 300);
     EXPECT_EQ(outputs[0].substr(0, 27), "Command entered: command 0\n");
+}
+
+// A headless run takes a whole pass of input (4096 bytes) before each pass of its clock,
+// however the bytes arrive: a pipe written a few bytes at a time gives the pictures of the same
+// bytes read from a file. The input lasts longer than the passes before the first refresh, so
+// that the first picture shows a line cut where a pass ends.
+TEST(Headless, ASlowlyWrittenPipeGivesWhatTheSameBytesFromAFileGive) {
+    std::string typed;
+    for (int i = 0; typed.size() < 300000; ++i) {
+        typed += "line " + std::to_string(i) + (i % 5 == 0 ? "zz\x7f\x7f" : "") + "\n";
+    }
+    typed += "left on the line";
+    const auto pictures_of = [](const TemporaryFolder& folder) {
+        std::vector<std::string> pictures;
+        for (int tick = 1; tick <= 3; ++tick) {
+            char name[32];
+            std::snprintf(name, sizeof name, "tick-%06d.png", tick);
+            pictures.push_back(read_file(folder.file(name)));
+        }
+        return pictures;
+    };
+    const std::vector<std::string> arguments = {"--headless", "--ticks", "3",
+                                                "--input",    "-",       "--save-every"};
+    TemporaryFolder from_file;
+    write_file(from_file.file("typed"), typed);
+    std::vector<std::string> file_arguments = arguments;
+    file_arguments.push_back(from_file.path());
+    const ProgramResult file_run = run_program(program, file_arguments, from_file.file("typed"));
+    ASSERT_EQ(file_run.status, 0) << file_run.errors;
+
+    TemporaryFolder from_pipe;
+    const std::string fifo = from_pipe.file("typed");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Pieces of 1 to 13 bytes with a pause now and then, so that reads come back short. A run
+    // that ends before it has read everything makes the writer fail, not the test end.
+    struct sigaction ignored {};
+    struct sigaction previous {};
+    ignored.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignored, &previous);
+    std::thread writer([&fifo, &typed]() {
+        const int descriptor = open(fifo.c_str(), O_WRONLY);
+        if (descriptor < 0) {
+            return;
+        }
+        std::size_t piece = 1;
+        for (std::size_t at = 0, count = 0; at < typed.size(); at += piece, ++count) {
+            piece = count % 13 + 1;
+            const std::size_t length = std::min(piece, typed.size() - at);
+            if (write(descriptor, typed.data() + at, length) != static_cast<ssize_t>(length)) {
+                break;
+            }
+            if (count % 64 == 0) {
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
+        }
+        close(descriptor);
+    });
+    std::vector<std::string> pipe_arguments = arguments;
+    pipe_arguments.push_back(from_pipe.path());
+    const ProgramResult pipe_run = run_program(program, pipe_arguments, fifo);
+    writer.join();
+    sigaction(SIGPIPE, &previous, nullptr);
+    ASSERT_EQ(pipe_run.status, 0) << pipe_run.errors;
+    EXPECT_TRUE(pipe_run.output == file_run.output) << "the printed lines differ";
+    const std::vector<std::string> file_pictures = pictures_of(from_file);
+    EXPECT_FALSE(file_pictures[0].empty());
+    EXPECT_TRUE(file_pictures[0] != file_pictures[2]) << "the input ended before the first tick";
+    EXPECT_TRUE(pictures_of(from_pipe) == file_pictures) << "the pictures differ";
 }
 
 emulator::BitPicture demo_picture(const std::string& command_line) {

@@ -185,4 +185,55 @@ TEST(OptionTable, HelpHasALineForEveryRowWithItsRangeAndDefault) {
     }
 }
 
+// The ranges as the user's documentation gives them, written out rather than read from the
+// table, so that a row whose range or default was changed by mistake is caught.
+TEST(OptionTable, EveryNumericOptionIsAcceptedAtEachEndOfItsDocumentedRange) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::int32_t (*field)(const Options&);
+        std::int32_t expected;
+    } cases[] = {
+        {{"--headless", "--ticks", "2147483647"},
+         [](const Options& o) { return o.ticks; },
+         2147483647},
+        {{"--headless", "--ticks", "1"}, [](const Options& o) { return o.ticks; }, 1},
+        {{"--scale", "16"}, [](const Options& o) { return o.scale; }, 16},
+        {{"--scale", "1"}, [](const Options& o) { return o.scale; }, 1},
+        {{"--flash-ms", "60000"}, [](const Options& o) { return o.epaper.flash_ms; }, 60000},
+        {{"--flash-ms", "0"}, [](const Options& o) { return o.epaper.flash_ms; }, 0},
+        {{"--full-every", "60000"}, [](const Options& o) { return o.epaper.full_every; }, 60000},
+        {{"--full-every", "1"}, [](const Options& o) { return o.epaper.full_every; }, 1},
+        {{"--full-share", "100"}, [](const Options& o) { return o.epaper.full_share_pct; }, 100},
+        {{"--full-share", "0"}, [](const Options& o) { return o.epaper.full_share_pct; }, 0},
+    };
+    for (const auto& test : cases) {
+        const std::string shown =
+            test.arguments[test.arguments.size() - 2] + " " + test.arguments.back();
+        Options options;
+        EXPECT_EQ(parse(test.arguments, options), "") << shown;
+        EXPECT_EQ(test.field(options), test.expected) << shown;
+    }
+}
+
+// Without e-paper options a run gets a 400 ms full refresh, a full refresh after 10 partial ones, and
+// a full one when more than 50 % of the pixels change; --help says so.
+TEST(OptionTable, WithoutEpaperOptionsARunGetsTheDocumentedDefaults) {
+    Options options;
+    ASSERT_EQ(parse({"--refresh", "epaper"}, options), "");
+    EXPECT_TRUE(options.epaper_refresh());
+    EXPECT_EQ(options.epaper.flash_ms, 400);
+    EXPECT_EQ(options.epaper.full_every, 10);
+    EXPECT_EQ(options.epaper.full_share_pct, 50);
+    const std::string help = emulator::usage_text("display-emulator", true);
+    for (const char* option : {"--flash-ms", "--full-every", "--full-share"}) {
+        const std::size_t at = help.find(std::string("\n  ") + option + " ");
+        ASSERT_NE(at, std::string::npos) << option;
+        const std::string line = help.substr(at + 1, help.find('\n', at + 1) - at - 1);
+        const char* expected = std::string(option) == "--flash-ms"     ? "default 400"
+                               : std::string(option) == "--full-every" ? "default 10"
+                                                                       : "default 50";
+        EXPECT_NE(line.find(expected), std::string::npos) << line;
+    }
+}
+
 }  // namespace

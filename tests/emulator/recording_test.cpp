@@ -108,6 +108,50 @@ TEST(GifRecording, ABadNameIsRefusedBeforeAnythingRuns) {
         << no_folder.errors;
 }
 
+// A GIF's sides are 16-bit numbers, and a frame is held in memory twice over: sizes beyond
+// either are refused in one line before anything runs, rather than written with a width of 0
+// or ended by a failed allocation.
+TEST(GifRecording, FramesAGifCannotHoldAreRefusedBeforeAnythingRuns) {
+    const struct {
+        emulator::DisplaySize size;
+        int scale;
+        bool fits;
+    } cases[] = {
+        {{4095, 1}, 16, true},   {{4096, 1}, 16, false},   {{1, 4096}, 16, false},
+        {{4096, 4096}, 2, true}, {{4096, 4096}, 3, false}, {{400, 300}, 16, true},
+    };
+    for (const auto& test : cases) {
+        std::string reason;
+        EXPECT_EQ(emulator::recording_frame_fits(test.size, test.scale, reason), test.fits)
+            << test.size.width << " x " << test.size.height << " at " << test.scale << ": "
+            << reason;
+    }
+
+    TemporaryFolder folder;
+    const std::string gif = folder.file("big.gif");
+    const struct {
+        const char* scale;
+        std::string refusal;
+    } runs[] = {
+        {"16",
+         "display-emulator: --record: frames of 65536 x 65536 pixels (the display at scale 16) "
+         "do not fit a GIF, which holds at most 65535 pixels on a side; record at a smaller "
+         "--scale\n"},
+        {"3",
+         "display-emulator: --record: frames of 12288 x 12288 pixels (the display at scale 3) "
+         "are more than the 8192 x 8192 pixels a recording takes; record at a smaller --scale\n"},
+    };
+    for (const auto& run : runs) {
+        const ProgramResult result =
+            run_program(program, {"--app", BIG_DISPLAY_APP_PATH, "--headless", "--ticks", "1",
+                                  "--scale", run.scale, "--record", gif});
+        EXPECT_EQ(result.status, 2) << run.scale;
+        EXPECT_EQ(result.errors, run.refusal);
+        EXPECT_FALSE(file_exists(gif));
+        EXPECT_FALSE(file_exists(gif + ".partial"));
+    }
+}
+
 TEST(SavedPictures, StayTheDisplaysOwnPixelsUnlessTheLookIsAskedFor) {
     TemporaryFolder folder;
     const std::string plain = folder.file("plain.png");

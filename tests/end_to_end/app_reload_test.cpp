@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/end_to_end/emulator_fixture.h"
 
@@ -97,6 +99,67 @@ TEST_F(AppReloadTest, ARebuiltLibraryTakesOverAndABrokenOneLeavesItRunning) {
               std::string::npos)
         << refusal;
     EXPECT_TRUE(wait_for_half(LitHalf::right, std::chrono::milliseconds(100)));
+    close_and_expect_clean_exit();
+}
+
+// The ticks a version printed ("version V: tick T, line "L"") with this command line, in order.
+std::vector<int> ticks_of(const std::string& output, int version, const std::string& line) {
+    std::vector<int> ticks;
+    const std::string start = "version " + std::to_string(version) + ": tick ";
+    for (std::size_t at = output.find(start); at != std::string::npos;
+         at = output.find(start, at + 1)) {
+        const std::size_t end = output.find('\n', at);
+        if (end == std::string::npos) {
+            break;
+        }
+        int tick = 0;
+        char printed_line[64] = {};
+        const std::string text = output.substr(at + start.size(), end - at - start.size());
+        if (std::sscanf(text.c_str(), "%d, line \"%63[^\"]\"", &tick, printed_line) == 2 &&
+            printed_line == line) {
+            ticks.push_back(tick);
+        }
+    }
+    return ticks;
+}
+
+// What a reload keeps: the tick count goes on from where the old version left it, the line
+// being typed stays, and a version that wants another display size is refused in one line
+// while the running one goes on drawing.
+TEST_F(AppReloadTest, TheTickAndTheTypedLineCarryOnAndAnotherSizeIsRefused) {
+    rewrite_in_place(library_, contents_of(RELOAD_APP_FIRST_PATH));
+    EmulatorOptions options;
+    options.arguments = {"--app", library_};
+    start_emulator(options);
+    ASSERT_TRUE(wait_for_half(LitHalf::left, picture_timeout)) << "the first version never showed";
+    emulator_.type("ab");
+    emulator_.terminal_output_containing("line \"ab\"", output_timeout);
+
+    rewrite_in_place(library_, contents_of(RELOAD_APP_SECOND_PATH));
+    ASSERT_TRUE(wait_for_half(LitHalf::right, std::chrono::milliseconds(1500)))
+        << emulator_.error_output_after(std::chrono::milliseconds(0));
+    const std::string output =
+        emulator_.terminal_output_containing("version 2: tick", output_timeout);
+    const std::vector<int> first = ticks_of(output, 1, "ab");
+    const std::vector<int> second = ticks_of(output, 2, "ab");
+    ASSERT_FALSE(first.empty()) << output;
+    ASSERT_FALSE(second.empty()) << "the second version did not get the line; " << output;
+    EXPECT_EQ(second.front(), first.back() + 1) << output;
+
+    const std::string errors_before = emulator_.error_output_after(std::chrono::milliseconds(0));
+    rewrite_in_place(library_, contents_of(RELOAD_APP_OTHER_SIZE_PATH));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const std::string refusal =
+        emulator_.error_output_after(std::chrono::milliseconds(100)).substr(errors_before.size());
+    EXPECT_EQ(refusal, "display-emulator: kept the running app: the new version of \"" + library_ +
+                           "\" wants a 200 x 100 rows panel (restart to change the panel)\n");
+    const std::optional<Screenshot> shot = x_.capture(window_);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width, 400);
+    EXPECT_EQ(lit_half(*shot), LitHalf::right);
+    const std::string later = emulator_.terminal_output_after(std::chrono::milliseconds(600));
+    EXPECT_EQ(later.find("version 4"), std::string::npos) << later;
+    EXPECT_GT(ticks_of(later, 2, "ab").size(), second.size()) << "the running version stopped";
     close_and_expect_clean_exit();
 }
 

@@ -8,6 +8,7 @@
 #include <SFML/Graphics/Image.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "emulator/pictures/image_file.h"
 #include "tests/end_to_end/emulator_fixture.h"
 #include "tests/support/gif_reading.h"
+#include "tests/support/small_filesystem.h"
 
 namespace {
 
@@ -269,6 +271,52 @@ TEST_F(ViewingTest, TheScreenshotKeyWritesThePictureThatSaveWrites) {
     EXPECT_EQ(image.getPixel(1, 1), sf::Color::Black);
 }
 
+// The screenshot key in a folder that takes no files, or no more bytes: the reason is given,
+// nothing is left behind, and the emulator goes on.
+TEST_F(ViewingTest, AScreenshotThatCannotBeWrittenSaysWhyAndLeavesNothing) {
+    for (const bool read_only : {true, false}) {
+        SCOPED_TRACE(read_only ? "read-only" : "full");
+        SmallFilesystem filesystem(64 * 1024);
+        if (!filesystem.mounted()) {
+            GTEST_SKIP() << filesystem.why_not();
+        }
+        if (read_only) {
+            ASSERT_TRUE(filesystem.make_read_only());
+        } else {
+            filesystem.fill();
+        }
+        EmulatorProcess emulator;
+        EmulatorOptions options;
+        options.display = xvfb_.display_name();
+        options.program = INPUT_ECHO_APP_PATH;
+        options.working_directory = filesystem.path();
+        std::string error;
+        ASSERT_TRUE(emulator.start(options, error)) << error;
+        const std::optional<WindowId> window =
+            x_.wait_for_window(expected_title(options), window_timeout);
+        ASSERT_TRUE(window);
+        emulator.terminal_output_containing("draw 2\r\n", output_timeout);
+        ASSERT_TRUE(x_.press_keys(*window, {"F12"}));
+        std::string errors;
+        const auto deadline = std::chrono::steady_clock::now() + output_timeout;
+        while (errors.find('\n') == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline) {
+            errors = emulator.error_output_after(std::chrono::milliseconds(50));
+        }
+        const std::string prefix = "input-echo-app: no screenshot: cannot write \"input-echo-app-";
+        EXPECT_EQ(errors.rfind(prefix, 0), 0u) << errors;
+        const std::string reason =
+            read_only ? ".png\": Read-only file system\n" : ".png\": No space left on device\n";
+        EXPECT_NE(errors.find(reason), std::string::npos) << errors;
+        EXPECT_EQ(filesystem.listing(), read_only ? "" : "filler\n");
+        x_.request_close(*window);
+        const std::optional<int> status = emulator.wait_for_exit(exit_timeout);
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+            << describe_wait_status(*status);
+    }
+}
+
 TEST_F(ViewingTest, ARecordingEndedBySigtermIsCompleteWithEveryRefreshAndItsRealDelay) {
     EmulatorOptions options;
     options.program = INPUT_ECHO_APP_PATH;
@@ -304,5 +352,92 @@ TEST_F(ViewingTest, ARecordingEndedBySigtermIsCompleteWithEveryRefreshAndItsReal
     EXPECT_EQ(gif->frames[0].pixels[0], 0xffffffu);
     EXPECT_EQ(gif->frames[0].pixels[2 * 400 + 2], 0u);
 }
+
+// How a recording can end besides a close request or SIGTERM: a hang-up of its terminal, an
+// impatient Ctrl+C pressed again and again while the file is being finished, or the X server
+// going away. Each time the GIF is whole, with a frame for every refresh the app drew, and no
+// partial file is left.
+enum class Ending { hang_up, interrupts_while_finishing, lost_x_server };
+
+class RecordingEndingTest : public ViewingTest, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(RecordingEndingTest, LeavesAWholeRecordingAndNoPartialFile) {
+    EmulatorOptions options;
+    options.program = INPUT_ECHO_APP_PATH;
+    const std::string path = folder_ + "/recording.gif";
+    // At scale 8 a frame has 1.28 million pixels, so that finishing takes a while.
+    options.arguments = {"--scale", "8", "--record", path};
+    start_emulator(options);
+    emulator_.terminal_output_containing("draw 3\r\n", output_timeout);
+
+    std::optional<int> status;
+    switch (GetParam()) {
+        case Ending::hang_up:
+            emulator_.send_signal(SIGHUP);
+            status = emulator_.wait_for_exit(exit_timeout);
+            ASSERT_TRUE(status);
+            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + SIGHUP)
+                << describe_wait_status(*status);
+            break;
+        case Ending::interrupts_while_finishing: {
+            // Every 2 ms until the program has ended: some come while the GIF is finished.
+            std::atomic<bool> ended{false};
+            const pid_t pid = emulator_.pid();
+            std::thread interrupter([&ended, pid]() {
+                while (!ended) {
+                    kill(pid, SIGINT);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
+            });
+            status = emulator_.wait_for_exit(exit_timeout);
+            ended = true;
+            interrupter.join();
+            ASSERT_TRUE(status);
+            EXPECT_TRUE((WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + SIGINT) ||
+                        (WIFSIGNALED(*status) && WTERMSIG(*status) == SIGINT))
+                << describe_wait_status(*status);
+            break;
+        }
+        case Ending::lost_x_server:
+            x_.close();
+            xvfb_.stop();
+            status = emulator_.wait_for_exit(exit_timeout);
+            ASSERT_TRUE(status);
+            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1)
+                << describe_wait_status(*status);
+            EXPECT_EQ(emulator_.error_output_after(std::chrono::milliseconds(100)),
+                      "input-echo-app: lost the connection to the X display\n");
+            break;
+    }
+    EXPECT_TRUE(same_terminal_settings(emulator_.terminal_settings(),
+                                       emulator_.initial_terminal_settings()));
+    const std::string& output = emulator_.terminal_output_after(std::chrono::milliseconds(0));
+    int draws = 0;
+    for (std::size_t at = 0; (at = output.find("draw ", at)) != std::string::npos; ++at) {
+        ++draws;
+    }
+    std::string reason;
+    const std::optional<GifAnimation> gif = read_gif(path, reason);
+    ASSERT_TRUE(gif) << reason << "; " << describe_wait_status(*status)
+                     << "; stderr: " << emulator_.error_output_after(std::chrono::milliseconds(0));
+    EXPECT_EQ(gif->width, 1600);
+    EXPECT_EQ(gif->height, 800);
+    EXPECT_EQ(static_cast<int>(gif->frames.size()), draws);
+    EXPECT_NE(access((path + ".partial").c_str(), F_OK), 0) << "a partial file was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, RecordingEndingTest,
+                         ::testing::Values(Ending::hang_up, Ending::interrupts_while_finishing,
+                                           Ending::lost_x_server),
+                         [](const ::testing::TestParamInfo<Ending>& info) {
+                             switch (info.param) {
+                                 case Ending::hang_up:
+                                     return std::string("HangUp");
+                                 case Ending::interrupts_while_finishing:
+                                     return std::string("InterruptsWhileFinishing");
+                                 default:
+                                     return std::string("LostXServer");
+                             }
+                         });
 
 }  // namespace

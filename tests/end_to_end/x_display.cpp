@@ -18,8 +18,13 @@ int ignore_x_error(Display*, XErrorEvent*) {
 }  // namespace
 
 XDisplay::~XDisplay() {
+    close();
+}
+
+void XDisplay::close() {
     if (display_ != nullptr) {
         XCloseDisplay(display_);
+        display_ = nullptr;
     }
 }
 

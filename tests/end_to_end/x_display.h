@@ -32,6 +32,8 @@ class XDisplay {
     XDisplay& operator=(const XDisplay&) = delete;
 
     bool open(const std::string& name);
+    // Closes the connection, so that a server stopped afterwards is lost by the program only.
+    void close();
 
     // Whether an X server accepts connections on the display `name`.
     static bool answers(const std::string& name);

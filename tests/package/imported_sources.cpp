@@ -1,9 +1,9 @@
-// Built by scripts/package-test.sh against the installed package alone, with two generated
-// sources: font_package_zxpix, which font-import wrote from the BDF that font-export made of the
-// built-in font_zxpix, and package_battery, which image-import wrote from firmware/battery.png.
-// Both must compile on the installed headers and give back what they came from: the font's
-// table, and the picture of the icon checked in as firmware/battery_icon.cpp (compiled here
-// too). Prints each mismatch and exits 1 if there was one.
+// Built by tests/package/CMakeLists.txt against the installed package alone, with two sources
+// that the installed tools generate during that build: font_package_zxpix, which font-import
+// wrote from the BDF that font-export made of the built-in font_zxpix, and package_battery,
+// which image-import wrote from firmware/battery.png. Both must compile on the installed headers
+// and give back what they came from: the font's table, and the picture of the icon checked in as
+// firmware/battery_icon.cpp (compiled here too). Prints each mismatch and exits 1 if there was one.
 #include <renderer/bitmap.h>
 #include <renderer/fonts.h>
 #include <renderer/low_level_renderer.h>

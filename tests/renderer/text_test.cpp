@@ -323,6 +323,14 @@ TEST(TextString, DrawStringScaledStopsAtTheFirstNul) {
     EXPECT_EQ(empty.lit_count(), 0u);
 }
 
+// A null pointer is no text: both C-string forms draw nothing rather than read address 0.
+TEST(TextString, ANullTextDrawsNothing) {
+    FixtureCanvas canvas;
+    canvas.renderer.draw_string(0, 0, nullptr, 1);
+    canvas.renderer.draw_string_scaled(0, 0, nullptr, 2, 1);
+    EXPECT_EQ(canvas.lit_count(), 0u);
+}
+
 // The C-string form draws what the std::string form draws for the same characters, up to the
 // first NUL; the std::string form goes on past an embedded NUL, keeping its cell.
 TEST(TextString, TheCStringFormDrawsTheStringFormsCellsUpToTheFirstNul) {

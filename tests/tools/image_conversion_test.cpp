@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "emulator/pictures/image_header.h"
 #include "tests/tools/test_pictures.h"
 #include "tools/image_conversion.h"
 
@@ -125,6 +126,76 @@ TEST(ImageConversion, BothDithersLightARampInProportionToItsGrey) {
     EXPECT_EQ(rows_of(flat), "#.#.#.#.\n.#.#.#.#\n");
 }
 
+// Floyd-Steinberg passes a pixel's rounding error on in sixteenths: 7 to the right, 3 below to
+// the left, 5 below and 1 below to the right, and none across an edge. Each case isolates one
+// share: a dark pixel of grey 32 sends out an error of 32, pixels that the error takes exactly to
+// white pass nothing on, and the pixel under test sits one grey either side of where its share
+// lights it (a pixel is lit from 127.5 on).
+TEST(ImageConversion, FloydSteinbergSendsEachShareOfTheErrorToItsNeighbour) {
+    struct Case {
+        const char* share;
+        int width;
+        std::vector<int> greys;  // row by row
+        const char* rows;
+    };
+    const Case cases[] = {
+        {"7/16 to the right", 2, {32, 114}, ".#\n"},
+        {"7/16 to the right", 2, {32, 113}, "..\n"},
+        {"5/16 below", 1, {32, 118}, ".\n#\n"},
+        {"5/16 below", 1, {32, 117}, ".\n.\n"},
+        {"3/16 below to the left", 2, {0, 32, 122, 0}, "..\n#.\n"},
+        {"3/16 below to the left", 2, {0, 32, 121, 0}, "..\n..\n"},
+        {"1/16 below to the right", 2, {32, 241, 245, 126}, ".#\n##\n"},
+        {"1/16 below to the right", 2, {32, 241, 245, 125}, ".#\n#.\n"},
+        // The right-hand pixel's 7/16 is not carried to the start of the next row, which gets
+        // its 3/16 only (32 * 10/16 would light 110).
+        {"none across the right edge", 2, {0, 32, 110, 0}, "..\n..\n"},
+    };
+    ConversionOptions options;
+    options.dither = Dither::floyd_steinberg;
+    for (const Case& c : cases) {
+        const int height = static_cast<int>(c.greys.size()) / c.width;
+        const emulator::RgbaImage picture = make_picture(
+            c.width, height, [&c](int x, int y) { return grey(c.greys[y * c.width + x]); });
+        EXPECT_EQ(rows_of(convert_to_one_bit(picture, options)), c.rows)
+            << c.share << ", last grey " << c.greys.back();
+    }
+}
+
+// The ordered dither lights a flat grey g in the cells of each 8 x 8 tile whose rank in Bayer's
+// matrix is below about g / 4: rank 0 at the top left, 1 in the middle, then 2, 3 and on in
+// Bayer's order, the tile repeated across the picture.
+TEST(ImageConversion, OrderedDitherLightsBayersCellsOfTheTileForAFlatGrey) {
+    struct Case {
+        int grey;
+        const char* tile;
+    };
+    const Case cases[] = {
+        {0, "........\n........\n........\n........\n........\n........\n........\n........\n"},
+        {4, "#.......\n........\n........\n........\n........\n........\n........\n........\n"},
+        {8, "#.......\n........\n........\n........\n....#...\n........\n........\n........\n"},
+        {16, "#...#...\n........\n........\n........\n#...#...\n........\n........\n........\n"},
+        {32, "#...#...\n........\n..#...#.\n........\n#...#...\n........\n..#...#.\n........\n"},
+        {252, "########\n########\n########\n########\n########\n########\n########\n.#######\n"},
+        {255, "########\n########\n########\n########\n########\n########\n########\n########\n"},
+    };
+    ConversionOptions options;
+    options.dither = Dither::ordered;
+    for (const Case& c : cases) {
+        const OneBitImage tiles = convert_to_one_bit(
+            make_picture(16, 16, [&c](int, int) { return grey(c.grey); }), options);
+        std::string expected;
+        const std::string tile = c.tile;
+        for (int repeat = 0; repeat < 2; ++repeat) {
+            for (std::size_t at = 0; at < tile.size(); at = tile.find('\n', at) + 1) {
+                const std::string row = tile.substr(at, 8);
+                expected += row + row + "\n";
+            }
+        }
+        EXPECT_EQ(rows_of(tiles), expected) << "grey " << c.grey;
+    }
+}
+
 TEST(ImageConversion, PicturesBeyondTheSideLimitAndNonPicturesAreRefused) {
     ScratchFolder folder;
     std::string reason;
@@ -181,7 +252,10 @@ TEST(ImageConversion, SidesAHeaderDeclaresBeyondTheLimitAreRefusedBeforeDecoding
                std::string("\0\0\xff\xff\0\0\xff\xff", 8)),
          too_large},
         {"HDR", bytes("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 65535 +X 65535\n"), too_large},
-        {"TGA", bytes(std::string(12, '\0') + std::string("\xff\xff\xff\xff\x18\0", 6)), too_large},
+        {"TGA",
+         bytes(std::string("\0\0\x02", 3) + std::string(9, '\0') +
+               std::string("\xff\xff\xff\xff\x18\0", 6)),
+         too_large},
         {"BMP of no pixels",
          bytes(std::string("BM") + std::string(12, '\0') + "\x28" + std::string(11, '\0')),
          "the picture has no pixels"},
@@ -193,6 +267,112 @@ TEST(ImageConversion, SidesAHeaderDeclaresBeyondTheLimitAreRefusedBeforeDecoding
             << test.what;
         EXPECT_EQ(reason, test.message) << test.what;
         EXPECT_TRUE(decoded.pixels.empty()) << test.what;
+    }
+}
+
+// A TGA has no signature, so whatever no other format claims is read as one; only a header
+// whose fields a TGA can hold counts as a picture. Text and PNM files are not pictures, however
+// their bytes 12 to 15 read as a size.
+TEST(ImageConversion, FilesWithoutASignatureAreNotPicturesUnlessTheirTgaHeaderIsSound) {
+    const std::string not_a_picture =
+        "not a picture that can be read (PNG, BMP, GIF, JPEG, TGA, PSD, HDR or PIC)";
+    const auto bytes = [](const std::string& text) {
+        return std::vector<std::uint8_t>(text.begin(), text.end());
+    };
+    const auto netpbm = [](const std::string& side) {
+        // The comment puts 272 x 272 where a TGA header holds its size.
+        return std::string("P5\n#comments\x10\x01\x10\x01\n") + side + " " + side + "\n255\n" +
+               std::string(64, '\x7f');
+    };
+    // An 18-byte TGA header of the given image type, colour-map type and bits per pixel, 2 x 1
+    // pixels, and its pixels.
+    const auto tga = [](int image_type, int colour_map_type, int bits_per_pixel) {
+        std::string header(18, '\0');
+        header[1] = static_cast<char>(colour_map_type);
+        header[2] = static_cast<char>(image_type);
+        if (colour_map_type == 1) {
+            header[5] = 2;  // two entries
+            header[7] = 24;
+        }
+        header[12] = 2;
+        header[14] = 1;
+        header[16] = static_cast<char>(bits_per_pixel);
+        const std::string palette =
+            colour_map_type == 1 ? std::string("\0\0\0\xff\xff\xff", 6) : "";
+        return header + palette + std::string(8, '\xff');
+    };
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> file;
+    } refused[] = {
+        {"the project's CMakeLists.txt", file_bytes(std::string(SOURCE_DIR) + "/CMakeLists.txt")},
+        {"a shell script", file_bytes(std::string(SOURCE_DIR) + "/scripts/subproject-test.sh")},
+        {"a PNM declaring 23170 x 23170", bytes(netpbm("23170"))},
+        {"a PNM declaring 3000 x 3000", bytes(netpbm("3000"))},
+        {"a PNM of 4 x 4", bytes(netpbm("4"))},
+        {"a TGA of image type 0, no pixels", bytes(tga(0, 0, 24))},
+        {"a TGA of image type 4", bytes(tga(4, 0, 24))},
+        {"a TGA of colour-map type 2", bytes(tga(2, 2, 24))},
+        {"a TGA of 7 bits a pixel", bytes(tga(2, 0, 7))},
+    };
+    for (const auto& test : refused) {
+        emulator::RgbaImage decoded(0, 0, 0);
+        std::string reason;
+        EXPECT_FALSE(decode_image(test.file.data(), test.file.size(), decoded, reason))
+            << test.what;
+        EXPECT_EQ(reason, not_a_picture) << test.what;
+    }
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> file;
+    } accepted[] = {
+        {"a true-colour TGA", bytes(tga(2, 0, 32))},
+        {"a grey TGA", bytes(tga(3, 0, 8))},
+        {"a colour-mapped TGA", bytes(tga(1, 1, 8))},
+    };
+    for (const auto& test : accepted) {
+        emulator::RgbaImage decoded(0, 0, 0);
+        std::string reason;
+        EXPECT_TRUE(decode_image(test.file.data(), test.file.size(), decoded, reason))
+            << test.what << ": " << reason;
+        EXPECT_EQ(decoded.width, 2) << test.what;
+        EXPECT_EQ(decoded.height, 1) << test.what;
+    }
+}
+
+// A JPEG of SCANS scans of one byte each, 8 x 8 pixels: the scans are counted before the decoder
+// sees the file, since a progressive decoder passes over the whole picture once a scan. Bytes
+// inside a scan that only look like markers (a stuffed 0xff 0x00, a restart marker) start none.
+std::vector<std::uint8_t> jpeg_of_scans(std::size_t scans) {
+    std::string file("\xff\xd8\xff\xc2\0\x0b\x08\0\x08\0\x08\x01\x01\x11\0", 15);
+    const std::string scan("\xff\xda\0\x08\x01\x01\0\0\0\0\x12\xff\0\xff\xd0\x34", 16);
+    file.reserve(file.size() + scans * scan.size() + 2);
+    for (std::size_t i = 0; i < scans; ++i) {
+        file += scan;
+    }
+    file += "\xff\xd9";
+    return std::vector<std::uint8_t>(file.begin(), file.end());
+}
+
+TEST(ImageConversion, AJpegOfMoreScansThanTheLimitIsRefusedBeforeDecoding) {
+    std::string reason;
+    const std::vector<std::uint8_t> at_limit = jpeg_of_scans(emulator::jpeg_scan_limit);
+    EXPECT_TRUE(emulator::check_declared_image_size(at_limit.data(), at_limit.size(),
+                                                    image_side_limit, reason))
+        << reason;
+    const std::string too_many = "the JPEG holds more than " +
+                                 std::to_string(emulator::jpeg_scan_limit) +
+                                 " scans, which would take long to decode";
+    for (const std::size_t scans : {emulator::jpeg_scan_limit + 1, std::size_t{190000}}) {
+        const std::vector<std::uint8_t> file = jpeg_of_scans(scans);
+        reason.clear();
+        EXPECT_FALSE(
+            emulator::check_declared_image_size(file.data(), file.size(), image_side_limit, reason))
+            << scans;
+        EXPECT_EQ(reason, too_many) << scans;
+        emulator::RgbaImage decoded(0, 0, 0);
+        EXPECT_FALSE(decode_image(file.data(), file.size(), decoded, reason)) << scans;
+        EXPECT_EQ(reason, too_many) << scans;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/small_filesystem.h"
 #include "tests/tools/test_pictures.h"
 #include "tools/image_conversion.h"
 
@@ -64,6 +65,44 @@ TEST(ImageImportProgram, WritesTheSourceAndThePreview) {
     EXPECT_EQ(preview.pixels[(std::size_t(20) * 96 + 8) * 4], 0);    // column 1
 }
 
+// A result with no pixel lit, or none dark, is most often a picture read the wrong way round
+// (a dark icon on a transparent ground) or at the wrong threshold: the files are written, and
+// one line of warning says what to try.
+TEST(ImageImportProgram, AResultAllDarkOrAllLitIsWrittenWithAWarning) {
+    ScratchFolder folder;
+    // A dark icon on a transparent ground, a white square, and a grey one dithered dark.
+    folder.png("dark-icon.png", make_picture(6, 6, [](int x, int y) {
+                   return x > 0 && x < 5 && y > 0 && y < 5 ? grey(20) : 0x00000000u;
+               }));
+    folder.png("white.png", emulator::RgbaImage(4, 4, grey(255)));
+    folder.png("black.png", emulator::RgbaImage(4, 4, grey(0)));
+    struct Case {
+        std::string arguments;
+        std::string warning;  // empty for none
+    };
+    const std::string dark =
+        "image-import: warning: no pixel of the result is lit; for a dark drawing on a light or "
+        "transparent ground try --invert";
+    const std::string lit =
+        "image-import: warning: every pixel of the result is lit; for a light drawing on a dark "
+        "ground try --invert";
+    const Case cases[] = {
+        {"'" + folder.file("dark-icon.png") + "'", dark + ", or another --threshold\n"},
+        {"--invert '" + folder.file("dark-icon.png") + "'", ""},
+        {"'" + folder.file("white.png") + "'", lit + ", or another --threshold\n"},
+        {"--dither ordered '" + folder.file("black.png") + "'", dark + "\n"},
+        {"--threshold 0 '" + folder.file("black.png") + "'", lit + ", or another --threshold\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string output = folder.file("icon.cpp");
+        const Outcome run = run_image_import(folder, c.arguments + " '" + output + "'");
+        EXPECT_EQ(run.status, 0) << c.arguments;
+        EXPECT_EQ(run.standard_error, c.warning) << c.arguments;
+        EXPECT_TRUE(file_exists(output)) << c.arguments;
+        std::remove(output.c_str());
+    }
+}
+
 TEST(ImageImportProgram, BadInputGetsOneLineStatusTwoAndNoFile) {
     ScratchFolder folder;
     const std::string picture = folder.png("icon.png", emulator::RgbaImage(4, 4, grey(255)));
@@ -89,6 +128,10 @@ TEST(ImageImportProgram, BadInputGetsOneLineStatusTwoAndNoFile) {
              "\": not a picture that can be read (PNG, BMP, GIF, JPEG, TGA, PSD, HDR or PIC)"},
         {"'" + folder.file("missing.png") + "'" + out,
          "cannot read \"" + folder.file("missing.png") + "\": No such file or directory"},
+        // A name's control bytes are written out, so that the message stays one line.
+        {"'" + folder.file("mis\nsing\x1b[7m.png") + "'" + out,
+         "cannot read \"" + folder.file("mis\\nsing\\x1b[7m.png") +
+             "\": No such file or directory"},
         {"'" + folder.file("") + "'" + out,
          "cannot read \"" + folder.file("") + "\": Is a directory"},
         {"'" + folder.file("empty.png") + "'" + out,
@@ -124,6 +167,33 @@ TEST(ImageImportProgram, AnOutputThatCannotBeWrittenLeavesNoPreviewBehind) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.standard_error.find("image-import: cannot write"), 0u) << run.standard_error;
     EXPECT_EQ(listing(folder), "icon.png\n");
+}
+
+// On a full disk neither file is left, whichever of the two could not be written.
+TEST(ImageImportProgram, AFullDiskLeavesNeitherTheSourceNorThePreview) {
+    ScratchFolder folder;
+    const std::string picture = folder.png(
+        "icon.png", make_picture(4, 4, [](int x, int) { return grey(x < 2 ? 255 : 0); }));
+    for (const bool preview_on_the_full_disk : {true, false}) {
+        SCOPED_TRACE(preview_on_the_full_disk ? "the preview" : "the source");
+        SmallFilesystem filesystem(64 * 1024);
+        if (!filesystem.mounted()) {
+            GTEST_SKIP() << filesystem.why_not();
+        }
+        filesystem.fill();
+        const std::string preview =
+            preview_on_the_full_disk ? filesystem.file("icon.png") : folder.file("preview.png");
+        const std::string source =
+            preview_on_the_full_disk ? folder.file("icon.cpp") : filesystem.file("icon.cpp");
+        const Outcome run = run_image_import(
+            folder, "--preview '" + preview + "' '" + picture + "' '" + source + "'");
+        EXPECT_EQ(run.status, 1);
+        const std::string full = preview_on_the_full_disk ? preview : source;
+        EXPECT_EQ(run.standard_error,
+                  "image-import: cannot write \"" + full + "\": No space left on device\n");
+        EXPECT_EQ(filesystem.listing(), "filler\n");
+        EXPECT_EQ(listing(folder), "icon.png\n");
+    }
 }
 
 TEST(ImageImportProgram, HelpDescribesTheOptions) {

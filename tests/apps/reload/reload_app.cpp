@@ -1,12 +1,19 @@
 // An app for display-emulator --app, in the version the build names: the first lights the left
-// half of the display, the second the right half; the third exports no entry points.
+// half of the display, the second the right half; the third exports no entry points, and the
+// fourth wants a display of another size. Each draw prints the version, the tick and the
+// command line it was given, so that a test sees what carries on across a reload.
+#include <cstdio>
+
 #include "emulator/emulator.h"
 
 namespace {
 
 class HalfLit : public emulator::App {
   public:
-    void draw(LowLevelRenderer& renderer, const emulator::Frame&) override {
+    void draw(LowLevelRenderer& renderer, const emulator::Frame& frame) override {
+        std::printf("version %d: tick %d, line \"%s\"\n", version, static_cast<int>(frame.tick),
+                    frame.command_line);
+        std::fflush(stdout);
         renderer.clear_buffer();
 #if defined(RELOAD_APP_SECOND)
         renderer.draw_filled_rectangle(200, 0, 200, 300, true);
@@ -14,6 +21,21 @@ class HalfLit : public emulator::App {
         renderer.draw_filled_rectangle(0, 0, 200, 300, true);
 #endif
     }
+
+#if defined(RELOAD_APP_OTHER_SIZE)
+    emulator::DisplaySize display_size() const override {
+        return {200, 100};
+    }
+#endif
+
+  private:
+#if defined(RELOAD_APP_SECOND)
+    static constexpr int version = 2;
+#elif defined(RELOAD_APP_OTHER_SIZE)
+    static constexpr int version = 4;
+#else
+    static constexpr int version = 1;
+#endif
 };
 
 }  // namespace
