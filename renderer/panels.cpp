@@ -431,6 +431,31 @@ void flush_pages_band(const Surface& surface, const SpanBand& band) {
     }
 }
 
+// `count` pixels of a column whose rows lie half a byte apart, from `byte` on: pairs of rows
+// `step` bytes apart, the second of a pair `second_offset` bytes after the first.
+template <bool on>
+void column_in_pairs(std::uint8_t* byte, int count, std::size_t step, std::size_t second_offset,
+                     unsigned first_mask, unsigned second_mask) {
+    const auto write = [](std::uint8_t& target, unsigned mask) {
+        target = static_cast<std::uint8_t>(on ? target | mask : target & ~mask);
+    };
+    int i = 0;
+    // Two pairs a pass: the writes are independent, and the processor overlaps them.
+    for (; i + 4 <= count; i += 4, byte += 2 * step) {
+        write(byte[0], first_mask);
+        write(byte[second_offset], second_mask);
+        write(byte[step], first_mask);
+        write(byte[step + second_offset], second_mask);
+    }
+    for (; i + 2 <= count; i += 2, byte += step) {
+        write(byte[0], first_mask);
+        write(byte[second_offset], second_mask);
+    }
+    if (i < count) {
+        write(byte[0], first_mask);
+    }
+}
+
 void flush_band(const Surface& surface, SpanBand& band, bool on) {
     const Panel& panel = *surface.panel;
     if (follows_rows(panel.layout)) {
@@ -442,6 +467,28 @@ void flush_band(const Surface& surface, SpanBand& band, bool on) {
                 surface.bytes, static_cast<int>(row_pitch(panel)), 0, 0, 0, 0, nullptr, nullptr,
                 SpanBatch{}};
             const int x = 32 * band.group + slot;
+            const std::size_t pitch = row_pitch(panel);
+            if (pitch % 8 == 4) {
+                // Rows half a byte apart: the column's pixels go in pairs of rows, the second
+                // under the other mask, and each pair ends on a byte.
+                const std::size_t bit =
+                    static_cast<std::size_t>(band.from[slot]) * pitch + static_cast<std::size_t>(x);
+                const unsigned first_mask = 0x80u >> (bit % 8);
+                const unsigned second_mask = 0x80u >> ((bit + pitch) % 8);
+                const std::size_t second_offset = (bit + pitch) / 8 - bit / 8;
+                const std::size_t step = pitch / 4;
+                std::uint8_t* const byte = surface.bytes + bit / 8;
+                const int count = band.to[slot] - band.from[slot] + 1;
+                if (on) {
+                    column_in_pairs<true>(byte, count, step, second_offset, first_mask,
+                                          second_mask);
+                } else {
+                    column_in_pairs<false>(byte, count, step, second_offset, first_mask,
+                                           second_mask);
+                }
+                band.present = 0;
+                return;
+            }
             if (on) {
                 renderer_detail::fill_column_bits<true>(column, x, band.from[slot], band.to[slot]);
             } else {
