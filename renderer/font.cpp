@@ -16,46 +16,37 @@ bool is_continuation(unsigned byte) {
 
 }  // namespace
 
+// The lead byte gives the length; the least value a sequence of that length may carry (shorter
+// forms are overlong) is 2^(5 * length - 4), below which a two-byte lead of C2 or more never
+// falls.
 std::uint32_t decode_utf8(const char*& text, const char* end) {
-    const auto byte_at = [&](int i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned lead = byte_at(0);
-    if (lead < 0x80u) {
-        ++text;
-        return lead;
-    }
-    // The sequence's length and the least value it may carry (shorter forms are overlong).
-    int length = 0;
-    std::uint32_t code = 0;
-    std::uint32_t least = 0;
-    if (lead >= 0xC2u && lead <= 0xDFu) {
-        length = 2;
-        code = lead & 0x1Fu;
-        least = 0x80;
-    } else if (lead >= 0xE0u && lead <= 0xEFu) {
-        length = 3;
-        code = lead & 0x0Fu;
-        least = 0x800;
-    } else if (lead >= 0xF0u && lead <= 0xF4u) {
-        length = 4;
-        code = lead & 0x07u;
-        least = 0x10000;
-    } else {
-        ++text;
-        return invalid_code_point;
-    }
-    // A continuation byte is never the NUL, so the test stops at the end of the string too.
-    for (int i = 1; i < length; ++i) {
-        if (text + i == end || !is_continuation(byte_at(i))) {
+    const unsigned lead = static_cast<unsigned char>(*text);
+    const char* next = text + 1;
+    std::uint32_t code = lead;
+    if (lead >= 0x80u) {
+        if (lead < 0xC2u || lead > 0xF4u) {
             ++text;
             return invalid_code_point;
         }
-        code = code << 6 | (byte_at(i) & 0x3Fu);
+        const int length = lead >= 0xF0u ? 4 : lead >= 0xE0u ? 3 : 2;
+        code = lead & (0x7Fu >> length);
+        // A continuation byte is never the NUL, so the test stops at the end of the string too.
+        for (int i = 1; i < length; ++i, ++next) {
+            const unsigned byte = static_cast<unsigned char>(*next);
+            if (next == end || !is_continuation(byte)) {
+                ++text;
+                return invalid_code_point;
+            }
+            code = code << 6 | (byte & 0x3Fu);
+        }
+        // 0x1B << 11 .. (0x1C << 11) - 1 are the surrogates D800 to DFFF.
+        if (code < (std::uint32_t{1} << (5 * length - 4)) || code > 0x10FFFFu ||
+            code >> 11 == 0x1Bu) {
+            ++text;
+            return invalid_code_point;
+        }
     }
-    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        ++text;
-        return invalid_code_point;
-    }
-    text += length;
+    text = next;
     return code;
 }
 
@@ -89,40 +80,12 @@ int font_kerning(const Font& font, std::uint32_t left, std::uint32_t right) {
     return 0;
 }
 
-namespace {
-
-// Text is mostly ASCII: its bytes skip the decoder's call, and whether the font has kerning
-// is decided once for the whole text.
-std::int64_t measure(const Font& font, const char* text, const char* end) {
-    std::int64_t width = 0;
-    const bool kerned = font.kerning_count != 0;
-    std::uint32_t previous = no_glyph;
-    while (text != end && *text != '\0') {
-        const unsigned byte = static_cast<unsigned char>(*text);
-        std::uint32_t code = byte;
-        if (byte < 0x80u) {
-            ++text;
-        } else {
-            code = decode_utf8(text, end);
-        }
-        const std::uint32_t glyph = renderer_detail::range_glyph(font, code);
-        width += font.advances[glyph];
-        if (kerned) {
-            width += pair_kerning(font, previous, glyph);
-            previous = glyph;
-        }
-    }
-    return width;
-}
-
-}  // namespace
-
 int text_width(const Font& font, const char* utf8) {
-    return renderer_detail::saturate(measure(font, utf8, nullptr));
+    return renderer_detail::walk_text(font, utf8, nullptr, 0, nullptr);
 }
 
 int text_width(const Font& font, const char* utf8, std::size_t length) {
-    return renderer_detail::saturate(measure(font, utf8, utf8 + length));
+    return renderer_detail::walk_text(font, utf8, utf8 + length, 0, nullptr);
 }
 
 TextLine text_box_line(const Font& font, const char* utf8, int width) {

@@ -7,10 +7,11 @@
 #include "renderer/detail/spans.h"
 #include "renderer/low_level_renderer.h"
 
-using renderer_detail::glyph_advance;
+using renderer_detail::GlyphRecord;
 using renderer_detail::no_glyph;
 using renderer_detail::pair_kerning;
 using renderer_detail::Surface;
+using renderer_detail::TextTarget;
 
 namespace {
 
@@ -107,112 +108,108 @@ void renderer_detail::paint_runs(const Surface& window, const Font& font,
     writer.flush();
 }
 
+// Each row goes to the buffer in pieces of up to 24 columns. A glyph wholly inside the window,
+// as nearly every one is, has its rows written with no cutting, one buffer row apart; in a
+// panel's own layout (routines set) rows are not one buffer row apart, so there every row goes
+// through the seam.
+void renderer_detail::paint_rows(const Surface& window, const Font& font, const GlyphRecord& record,
+                                 int left, int top, bool on) {
+    const unsigned width = static_cast<unsigned>(record.width);
+    const int bottom = top + record.height - 1;
+    const bool inside = window.routines == nullptr && left >= window.left &&
+                        left + record.width - 1 <= window.right && top >= window.top &&
+                        bottom <= window.bottom;
+    const int last = bottom < window.bottom ? bottom : window.bottom;
+    const bool repeats = font.encoding == GlyphEncoding::repeated_rows;
+    const std::uint8_t* const bitmaps = font.bitmaps;
+    std::uint32_t bit = record.offset;
+    std::uint32_t row_start = bit;  // where the pixels of the row being drawn begin
+    std::size_t target = inside ? bit_of(window, left, top) : 0;
+    const unsigned head_count = width < 24 ? width : 24;
+    std::uint32_t head = 0;  // the first 24 columns of the row being drawn, left-aligned
+    for (int y = top; y <= last; ++y, target += static_cast<std::size_t>(window.width)) {
+        // A repeated row's mark is read with the columns that follow it.
+        const bool marked = repeats && y != top;
+        const std::uint32_t read = read_bits(bitmaps, bit, head_count + (marked ? 1 : 0));
+        bit += marked ? 1 : 0;
+        if (!marked || (read >> head_count) == 0) {
+            row_start = bit;
+            bit += width;
+            head = read << (32 - head_count);
+        }
+        // Rows above the window are left to fill_row_bits: only a glyph not inside has them.
+        // The first 24 columns are the word read above; wider rows read the rest.
+        std::uint32_t bits = head;
+        unsigned count = head_count;
+        for (unsigned column = 0;;) {
+            if (bits != 0) {
+                if (inside) {
+                    put_row_bits(window.bytes, target + column, bits, count, on);
+                } else {
+                    fill_row_bits(window, left + static_cast<int>(column), y, bits, count, on);
+                }
+            }
+            column += 24;
+            if (column >= width) {
+                break;
+            }
+            count = width - column < 24 ? width - column : 24;
+            bits = read_bits(bitmaps, row_start + column, count) << (32 - count);
+        }
+    }
+}
+
 namespace {
 
-// The pen and the baseline are within a quarter of the int range of 0 here (draw_text_until
-// sees to that), so the glyph's box, at most 32768 + 255 pixels from them, is in ints.
-void draw_glyph(const Surface& window, const Font& font, std::uint32_t glyph, int pen, int baseline,
-                bool on) {
-    const renderer_detail::GlyphRecord record = renderer_detail::glyph_record(font, glyph);
+// The baseline is within far_pen of 0 here (draw_text_until sees to that), so the glyph's box,
+// at most 32768 + 255 pixels from the pen and the baseline, is in ints.
+void draw_glyph(const TextTarget& target, const Font& font, std::uint32_t glyph, int pen) {
+    const Surface& window = target.window;
+    const GlyphRecord record = renderer_detail::glyph_record(font, glyph);
     const int left = pen + record.left;
-    const int top = baseline + record.top;
+    const int top = target.baseline + record.top;
     if (record.width != 0 && left <= window.right && left + record.width > window.left &&
         top <= window.bottom && top + record.height > window.top) {
-        font.painter(window, font, record, left, top, on);
+        font.painter(window, font, record, left, top, target.on);
     }
 }
 
 }  // namespace
 
-void renderer_detail::paint_rows(const Surface& window, const Font& font,
-                                 const renderer_detail::GlyphRecord& record, int left, int top,
-                                 bool on) {
-    // A glyph wholly inside the window, as nearly every one is, has its rows written with no
-    // cutting, one buffer row apart; in a panel's own layout (routines set) rows are not one
-    // buffer row apart, so there every row goes through the seam.
-    const bool inside = window.routines == nullptr && left >= window.left &&
-                        left + record.width - 1 <= window.right && top >= window.top &&
-                        top + record.height - 1 <= window.bottom;
-    const int last_row =
-        top + record.height - 1 > window.bottom ? window.bottom - top : record.height - 1;
-    const unsigned width = static_cast<unsigned>(record.width);
-    const bool repeats = font.encoding == GlyphEncoding::repeated_rows;
-    const std::uint8_t* const bitmaps = font.bitmaps;
-    std::uint32_t bit = record.offset;
-    std::size_t target = inside ? renderer_detail::bit_of(window, left, top) : 0;
-    if (width <= 24) {
-        // A row is one read, its repeat mark included, and a repeated row is the word kept
-        // from the row above.
-        std::uint32_t bits = 0;
-        for (int row = 0; row <= last_row;
-             ++row, target += static_cast<std::size_t>(window.width)) {
-            if (!repeats || row == 0) {
-                bits = renderer_detail::read_bits(bitmaps, bit, width) << (32 - width);
-                bit += width;
-            } else {
-                const std::uint32_t marked = renderer_detail::read_bits(bitmaps, bit, width + 1);
-                ++bit;
-                if ((marked >> width) == 0) {
-                    bits = marked << (32 - width);
-                    bit += width;
-                }
-            }
-            if (bits == 0 || top + row < window.top) {
-                continue;
-            }
-            if (inside) {
-                renderer_detail::put_row_bits(window.bytes, target, bits, width, on);
-            } else {
-                renderer_detail::fill_row_bits(window, left, top + row, bits, width, on);
-            }
+// Text is mostly ASCII: its bytes skip the decoder's call, and whether the font has kerning
+// is decided once for the whole text.
+int renderer_detail::walk_text(const Font& font, const char* text, const char* end, int x,
+                               const TextTarget* target) {
+    std::int64_t pen = x;
+    const bool kerned = font.kerning_count != 0;
+    std::uint32_t previous = no_glyph;
+    while (text != end && *text != '\0') {
+        const unsigned byte = static_cast<unsigned char>(*text);
+        std::uint32_t code = byte;
+        if (byte < 0x80u) {
+            ++text;
+        } else {
+            code = decode_utf8(text, end);
         }
-        return;
+        const std::uint32_t glyph = renderer_detail::range_glyph(font, code);
+        if (kerned) {
+            pen += pair_kerning(font, previous, glyph);
+            previous = glyph;
+        }
+        if (target != nullptr && pen > -far_pen && pen < far_pen) {
+            draw_glyph(*target, font, glyph, static_cast<int>(pen));
+        }
+        pen += font.advances[glyph];
     }
-    std::uint32_t row_start = bit;  // where the pixels of the row being drawn begin
-    for (int row = 0; row <= last_row; ++row, target += static_cast<std::size_t>(window.width)) {
-        if (!repeats || row == 0 || renderer_detail::read_bits(bitmaps, bit++, 1) == 0) {
-            row_start = bit;
-            bit += width;
-        }
-        if (top + row < window.top) {
-            continue;
-        }
-        for (unsigned column = 0; column < width; column += 24) {
-            const unsigned count = width - column < 24 ? width - column : 24;
-            const std::uint32_t bits =
-                renderer_detail::read_bits(bitmaps, row_start + column, count) << (32 - count);
-            if (bits == 0) {
-                continue;
-            }
-            if (inside) {
-                renderer_detail::put_row_bits(window.bytes, target + column, bits, count, on);
-            } else {
-                renderer_detail::fill_row_bits(window, left + static_cast<int>(column), top + row,
-                                               bits, count, on);
-            }
-        }
-    }
+    return saturate(pen);
 }
 
 int LowLevelRenderer::draw_text_until(int x, int y, const char* utf8, const char* end,
                                       const Font& font, bool on) {
-    // Pens and baselines this far away put no glyph in a buffer of fewer than 2^29 - 2^16 rows
-    // and columns; within it, every glyph box is in ints.
-    constexpr int far = 1 << 29;
-    const Surface window = surface();
-    const bool visible = !window.empty() && y > -far && y < far;
-    std::int64_t pen = x;
-    std::uint32_t previous = no_glyph;
-    while (utf8 != end && *utf8 != '\0') {
-        const std::uint32_t glyph = font_glyph_index(font, decode_utf8(utf8, end));
-        pen += pair_kerning(font, previous, glyph);
-        if (visible && pen > -far && pen < far) {
-            draw_glyph(window, font, glyph, static_cast<int>(pen), y, on);
-        }
-        pen += glyph_advance(font, glyph);
-        previous = glyph;
-    }
-    return renderer_detail::saturate(pen);
+    const renderer_detail::TextTarget target{surface(), y, on};
+    const bool visible =
+        !target.window.empty() && y > -renderer_detail::far_pen && y < renderer_detail::far_pen;
+    return renderer_detail::walk_text(font, utf8, end, x, visible ? &target : nullptr);
 }
 
 int LowLevelRenderer::draw_text(int x, int y, const char* utf8, const Font& font, bool on) {

@@ -142,8 +142,8 @@ class LowLevelRenderer {
     static constexpr std::size_t until_nul = static_cast<std::size_t>(-1);
 
     // The buffer with the window of pixels that may change: the buffer cut by the clip rectangle
-    // (defined in renderer/detail/spans.h, for the sources that write runs).
-    inline renderer_detail::Surface surface() const;
+    // (renderer/detail/spans.h defines Surface, for the sources that write runs).
+    renderer_detail::Surface surface() const;
     void draw_characters(int x, int y, const char* text, std::size_t length, int spacing);
     // set_pixel's way for a pixel that the clip rectangle may drop or that another layout holds.
     void set_pixel_detour(int x, int y, bool on);

@@ -99,3 +99,37 @@ void LowLevelRenderer::clear_buffer() {
         bytes[i] = 0;
     }
 }
+
+// One copy for every shape: a call costs a few instructions a shape, the code inline in each
+// caller some 200 bytes of flash.
+renderer_detail::Surface LowLevelRenderer::surface() const {
+    // The far edges are summed in 64 bits, as is_point_in_clip_rect does, and the window is left
+    // empty (right < left) when the buffer or the clip rectangle has no pixel.
+    std::int64_t left = 0;
+    std::int64_t top = 0;
+    std::int64_t right = std::int64_t{width} - 1;
+    std::int64_t bottom = std::int64_t{height} - 1;
+    if (clipping_enabled) {
+        const std::int64_t clip_right = std::int64_t{clip_x} + clip_width - 1;
+        const std::int64_t clip_bottom = std::int64_t{clip_y} + clip_height - 1;
+        left = clip_x > 0 ? clip_x : 0;
+        top = clip_y > 0 ? clip_y : 0;
+        right = clip_right < right ? clip_right : right;
+        bottom = clip_bottom < bottom ? clip_bottom : bottom;
+    }
+    if (left > right || top > bottom) {
+        left = 0;
+        top = 0;
+        right = -1;
+        bottom = -1;
+    }
+    return {buffer,
+            width,
+            static_cast<int>(left),
+            static_cast<int>(top),
+            static_cast<int>(right),
+            static_cast<int>(bottom),
+            &panel,
+            routines,
+            renderer_detail::SpanBatch{}};
+}

@@ -88,9 +88,14 @@ trap 'rm -f "$table"' EXIT
     ' $(for variant in $variants; do echo "$root/$variant/counts.txt"; done)
 
     # The text targets, each with its verdict: instructions per lit pixel of three strings (hard
-    # float, -O2 and -Os), text_width per character, and the code that draw_text, text_width and
-    # UTF-8 decoding add to an image at -Os (the functions footprint-draw_text has beyond
-    # footprint-core; font tables and other data left out).
+    # float, -O2 and -Os), text_width per character, and the code of draw_text, text_width and
+    # UTF-8 decoding at -Os. That code is every function footprint-draw_text (draw_text and
+    # text_width with a rows font) has beyond footprint-core (a constructed renderer): the text
+    # walk, decoding, glyph lookup, kerning, the rows painter, and the spans' fill_row_bits and
+    # put_row_bits, which only glyphs use. Left out: font tables and other data, and
+    # LowLevelRenderer::surface(), the one window computation that every shape calls.
+    shared_seam='_ZNK16LowLevelRenderer7surfaceEv'
+
     count_of() {  # operation, variant -> "instructions lit"
         awk -F'|' -v name="$1" '$1 == name {print $2, $3}' "$root/$2/counts.txt"
     }
@@ -98,7 +103,7 @@ trap 'rm -f "$table"' EXIT
         local build=$root/$1
         arm-none-eabi-nm -S --defined-only "$build/footprint-core.elf" | awk '{print $4}' | sort >"$build/core-symbols.txt"
         arm-none-eabi-nm -S --defined-only "$build/footprint-draw_text.elf" |
-            awk 'NF == 4 && $3 ~ /^[tTwW]$/ {print $4, $2}' | sort |
+            awk -v seam="$shared_seam" 'NF == 4 && $3 ~ /^[tTwW]$/ && $4 != seam {print $4, $2}' | sort |
             join -v 1 - "$build/core-symbols.txt" |
             while read -r name size; do
                 # Functions only: their names demangle with a parameter list, data names without.
@@ -132,7 +137,7 @@ trap 'rm -f "$table"' EXIT
     worse=$(awk -v a="$per_o2" -v b="$per_os" 'BEGIN {print (a > b ? a : b)}')
     echo "| \`text_width\` helvR14, per character | $per_o2 | $per_os | 45 | $(verdict "$worse" 45) |"
     code=$(added_code hard-Os)
-    echo "| Code of \`draw_text\`, \`text_width\` and UTF-8 decoding, bytes | | $code | 1200 | $(verdict "$code" 1200) |"
+    echo "| Code of \`draw_text\`, \`text_width\` and UTF-8 decoding, bytes (without \`surface()\`) | | $code | 1200 | $(verdict "$code" 1200) |"
 } >"$table"
 
 cat "$table"

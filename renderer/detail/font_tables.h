@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "renderer/detail/spans.h"
 #include "renderer/font.h"
 
 namespace renderer_detail {
@@ -82,6 +83,24 @@ inline int pair_kerning(const Font& font, std::uint32_t previous, std::uint32_t 
     }
     return font_kerning(font, previous, glyph);
 }
+
+// Where walk_text draws the glyphs it passes: the visible window, the baseline row and the
+// colour.
+struct TextTarget {
+    Surface window;
+    int baseline;
+    bool on;
+};
+
+// Pens this far from 0 put no glyph in a buffer of fewer than 2^29 - 2^16 columns; within the
+// bound, every glyph box is in ints.
+constexpr std::int64_t far_pen = std::int64_t{1} << 29;
+
+// The walk over a UTF-8 text that draw_text and text_width share: moves the pen from x by each
+// glyph's advance and kerning, and returns where it ends, saturated to int. With a target,
+// each glyph whose pen lies within far_pen of 0 is drawn there; without one, the text is only
+// measured.
+int walk_text(const Font& font, const char* text, const char* end, int x, const TextTarget* target);
 
 }  // namespace renderer_detail
 

@@ -215,8 +215,8 @@ TEST(OptionTable, EveryNumericOptionIsAcceptedAtEachEndOfItsDocumentedRange) {
     }
 }
 
-// Without e-paper options a run gets a 400 ms full refresh, a full refresh after 10 partial ones, and
-// a full one when more than 50 % of the pixels change; --help says so.
+// Without e-paper options a run gets a 400 ms full refresh, a full refresh after 10 partial ones,
+// and a full one when more than 50 % of the pixels change; --help says so.
 TEST(OptionTable, WithoutEpaperOptionsARunGetsTheDocumentedDefaults) {
     Options options;
     ASSERT_EQ(parse({"--refresh", "epaper"}, options), "");
