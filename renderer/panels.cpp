@@ -162,6 +162,45 @@ void write_row_layout_run(const RowLayoutBand& band, int p0, int p1, std::uint32
             std::memcpy(byte, &word, sizeof word);
         }
         address += static_cast<std::size_t>(words) * pitch;
+    } else if (words >= 16 && pitch % 8 == 4) {
+        // Many rows that run on inside a byte by half of one: the rows go in pairs, the second
+        // four bits further on, and a pair ends on a byte. Both masks are worked out once.
+        const std::uint64_t first_mask = in_memory_order(high >> (address % 8));
+        const std::size_t second = address + pitch;
+        const std::uint64_t second_mask = in_memory_order(high >> (second % 8));
+        const std::size_t second_offset = second / 8 - address / 8;
+        std::uint8_t* byte = bytes + address / 8;
+        const std::size_t step = pitch / 4;
+        const auto write = [](std::uint8_t* target, std::uint64_t mask) {
+            std::uint64_t word;
+            std::memcpy(&word, target, sizeof word);
+            word = on ? word | mask : word & ~mask;
+            std::memcpy(target, &word, sizeof word);
+        };
+        int i = 0;
+        for (; i + 2 <= words; i += 2, byte += step) {
+            write(byte, first_mask);
+            write(byte + second_offset, second_mask);
+        }
+        if (i < words) {
+            write(byte, first_mask);
+        }
+        address += static_cast<std::size_t>(words) * pitch;
+    } else if (words >= 16) {
+        // Many rows that run on inside a byte otherwise: the mask of each of the eight
+        // starting bits worked out once.
+        std::uint64_t masks[8];
+        for (unsigned shift = 0; shift < 8; ++shift) {
+            masks[shift] = in_memory_order(high >> shift);
+        }
+        for (int i = 0; i < words; ++i, address += pitch) {
+            std::uint8_t* const byte = bytes + address / 8;
+            const std::uint64_t mask = masks[address % 8];
+            std::uint64_t word;
+            std::memcpy(&word, byte, sizeof word);
+            word = on ? word | mask : word & ~mask;
+            std::memcpy(byte, &word, sizeof word);
+        }
     } else {
         for (int i = 0; i < words; ++i, address += pitch) {
             // Rows that run on inside a byte: the 32 bits start on any bit of one.
@@ -305,37 +344,36 @@ bool split_at_core(const SpanBand& band, int first_line, int count, Bit bit_of,
         last - core_last > widest_edge) {
         return false;
     }
-    std::uint32_t changes[widest_edge];
+    // The lines that start at each position left of the core, and that are gone from each
+    // position right of it on (a run that ends at `to` is gone from to + 1), in one pass.
+    std::uint32_t starts[widest_edge];
+    std::uint32_t ends[widest_edge];
     const int left = core_first - first;
+    const int right = last - core_last;
     for (int k = 0; k < left; ++k) {
-        changes[k] = 0;
+        starts[k] = 0;
+    }
+    for (int k = 0; k < right; ++k) {
+        ends[k] = 0;
     }
     for (std::uint32_t rest = lines_present; rest != 0; rest &= rest - 1) {
         const int i = first_line + lowest_bit(rest);
         if (band.from[i] < core_first) {
-            changes[band.from[i] - first] |= bit_of(i);
+            starts[band.from[i] - first] |= bit_of(i);
+        }
+        if (band.to[i] < last) {
+            ends[band.to[i] - core_last] |= bit_of(i);
         }
     }
     std::uint32_t lines = 0;
     for (int k = 0; k < left; ++k) {
-        lines |= changes[k];
+        lines |= starts[k];
         write_position(first + k, lines);
     }
     write_core(core_first, core_last, every);
-    // A line whose run ends at `to` is gone from position to + 1 on.
-    const int right = last - core_last;
-    for (int k = 0; k < right; ++k) {
-        changes[k] = 0;
-    }
-    for (std::uint32_t rest = lines_present; rest != 0; rest &= rest - 1) {
-        const int i = first_line + lowest_bit(rest);
-        if (band.to[i] < last) {
-            changes[band.to[i] - core_last] |= bit_of(i);
-        }
-    }
     lines = every;
     for (int k = 0; k < right; ++k) {
-        lines &= ~changes[k];
+        lines &= ~ends[k];
         write_position(core_last + 1 + k, lines);
     }
     return true;
@@ -393,6 +431,31 @@ void flush_pages_band(const Surface& surface, const SpanBand& band) {
     }
 }
 
+// `count` pixels of a column whose rows lie half a byte apart, from `byte` on: pairs of rows
+// `step` bytes apart, the second of a pair `second_offset` bytes after the first.
+template <bool on>
+void column_in_pairs(std::uint8_t* byte, int count, std::size_t step, std::size_t second_offset,
+                     unsigned first_mask, unsigned second_mask) {
+    const auto write = [](std::uint8_t& target, unsigned mask) {
+        target = static_cast<std::uint8_t>(on ? target | mask : target & ~mask);
+    };
+    int i = 0;
+    // Two pairs a pass: the writes are independent, and the processor overlaps them.
+    for (; i + 4 <= count; i += 4, byte += 2 * step) {
+        write(byte[0], first_mask);
+        write(byte[second_offset], second_mask);
+        write(byte[step], first_mask);
+        write(byte[step + second_offset], second_mask);
+    }
+    for (; i + 2 <= count; i += 2, byte += step) {
+        write(byte[0], first_mask);
+        write(byte[second_offset], second_mask);
+    }
+    if (i < count) {
+        write(byte[0], first_mask);
+    }
+}
+
 void flush_band(const Surface& surface, SpanBand& band, bool on) {
     const Panel& panel = *surface.panel;
     if (follows_rows(panel.layout)) {
@@ -404,6 +467,28 @@ void flush_band(const Surface& surface, SpanBand& band, bool on) {
                 surface.bytes, static_cast<int>(row_pitch(panel)), 0, 0, 0, 0, nullptr, nullptr,
                 SpanBatch{}};
             const int x = 32 * band.group + slot;
+            const std::size_t pitch = row_pitch(panel);
+            if (pitch % 8 == 4) {
+                // Rows half a byte apart: the column's pixels go in pairs of rows, the second
+                // under the other mask, and each pair ends on a byte.
+                const std::size_t bit =
+                    static_cast<std::size_t>(band.from[slot]) * pitch + static_cast<std::size_t>(x);
+                const unsigned first_mask = 0x80u >> (bit % 8);
+                const unsigned second_mask = 0x80u >> ((bit + pitch) % 8);
+                const std::size_t second_offset = (bit + pitch) / 8 - bit / 8;
+                const std::size_t step = pitch / 4;
+                std::uint8_t* const byte = surface.bytes + bit / 8;
+                const int count = band.to[slot] - band.from[slot] + 1;
+                if (on) {
+                    column_in_pairs<true>(byte, count, step, second_offset, first_mask,
+                                          second_mask);
+                } else {
+                    column_in_pairs<false>(byte, count, step, second_offset, first_mask,
+                                           second_mask);
+                }
+                band.present = 0;
+                return;
+            }
             if (on) {
                 renderer_detail::fill_column_bits<true>(column, x, band.from[slot], band.to[slot]);
             } else {
@@ -440,20 +525,27 @@ void flush_batch(const Surface& surface) {
 // positions p0..p1, kept back in the batch.
 void crossing_run_slowly(const Surface& surface, int line, int p0, int p1, bool on);
 
-// Nearly always the line belongs to the band used last and is new there: that much inline.
+// The band of a line: neighbouring groups of lines take the two bands in turn, so that the
+// rows an ellipse fills in pairs above and below its centre each find theirs at once.
+inline unsigned band_of(int line) {
+    return (static_cast<unsigned>(line) / band_lines) & 1u;
+}
+
+// Nearly always the line's band is in use for its group and the line is new there: that much
+// inline.
 inline void crossing_run(const Surface& surface, int line, int p0, int p1, bool on) {
     SpanBatch& batch = surface.batch;
-    if (batch.pending != 0 && batch.on == on && p1 <= largest_batched_position) {
-        SpanBand& band = batch.bands[batch.last];
-        const int slot = line % band_lines;
-        const std::uint32_t bit = 1u << slot;
-        if (((batch.pending >> batch.last) & 1u) && band.group == line / band_lines &&
-            (band.present & bit) == 0) {
-            band.from[slot] = static_cast<std::uint16_t>(p0);
-            band.to[slot] = static_cast<std::uint16_t>(p1);
-            band.present |= bit;
-            return;
-        }
+    const unsigned b = band_of(line);
+    SpanBand& band = batch.bands[b];
+    const unsigned slot = static_cast<unsigned>(line) % band_lines;
+    const std::uint32_t bit = 1u << slot;
+    if (((batch.pending >> b) & 1u) && batch.on == on && p1 <= largest_batched_position &&
+        band.group == static_cast<int>(static_cast<unsigned>(line) / band_lines) &&
+        (band.present & bit) == 0) {
+        band.from[slot] = static_cast<std::uint16_t>(p0);
+        band.to[slot] = static_cast<std::uint16_t>(p1);
+        band.present |= bit;
+        return;
     }
     crossing_run_slowly(surface, line, p0, p1, on);
 }
@@ -470,71 +562,56 @@ void crossing_run_slowly(const Surface& surface, int line, int p0, int p1, bool 
         return;
     }
     SpanBatch& batch = surface.batch;
-    const int slot = line % band_lines;
-    const std::uint32_t bit = 1u << slot;
-    {
-        // Nearly always the line belongs to the band used last and is new there.
-        if (batch.pending != 0 && ((batch.pending >> batch.last) & 1u) && batch.on == on &&
-            batch.bands[batch.last].group == line / band_lines &&
-            (batch.bands[batch.last].present & bit) == 0) {
-            SpanBand& band = batch.bands[batch.last];
-            band.from[slot] = static_cast<std::uint16_t>(p0);
-            band.to[slot] = static_cast<std::uint16_t>(p1);
-            band.present |= bit;
-            return;
-        }
-    }
     if (batch.pending != 0 && batch.on != on) {
         flush_batch(surface);
     }
     batch.on = on;
     const int group = line / band_lines;
-    unsigned chosen = 2;
-    for (unsigned b = 0; b < 2; ++b) {
-        if (((batch.pending >> b) & 1u) && batch.bands[b].group == group) {
-            chosen = b;
-        }
+    const unsigned b = band_of(line);
+    const int slot = line % band_lines;
+    const std::uint32_t bit = 1u << slot;
+    SpanBand& band = batch.bands[b];
+    if (((batch.pending >> b) & 1u) && (band.group != group || (band.present & bit) != 0)) {
+        // The band holds other lines, or the line already holds a run: write the band first.
+        flush_band(surface, band, on);
+        batch.pending &= ~(1u << b);
     }
-    if (chosen < 2 && (batch.bands[chosen].present & bit) != 0) {
-        // The line already holds a run: write the band first.
-        flush_band(surface, batch.bands[chosen], on);
-        batch.pending &= ~(1u << chosen);
+    if (((batch.pending >> b) & 1u) == 0) {
+        band.group = group;
+        band.present = 0;
+        batch.pending |= 1u << b;
     }
-    if (chosen == 2 || ((batch.pending >> chosen) & 1u) == 0) {
-        if (chosen == 2) {
-            // A free band, or else the one used longest ago.
-            chosen = (batch.pending & 1u) == 0 ? 0 : (batch.pending & 2u) == 0 ? 1 : 1 - batch.last;
-            if ((batch.pending >> chosen) & 1u) {
-                flush_band(surface, batch.bands[chosen], on);
-            }
-        }
-        batch.bands[chosen].group = group;
-        batch.bands[chosen].present = 0;
-        batch.pending |= 1u << chosen;
-    }
-    SpanBand& band = batch.bands[chosen];
     band.from[slot] = static_cast<std::uint16_t>(p0);
     band.to[slot] = static_cast<std::uint16_t>(p1);
     band.present |= bit;
-    batch.last = chosen;
 }
 
 // ---- Native runs of any direction ------------------------------------------------------------
 
-void native_row(const Surface& surface, int ny, int nx0, int nx1, bool on) {
+// Runs of the other value still kept back must land before a run written at once, as they
+// were drawn first. (A crossing run sees to that itself, on its slow path.)
+void settle_batch(const Surface& surface, bool on) {
+    if (renderer_detail::seldom(surface.batch.pending != 0 && surface.batch.on != on)) {
+        flush_batch(surface);
+    }
+}
+
+inline void native_row(const Surface& surface, int ny, int nx0, int nx1, bool on) {
     const Panel& panel = *surface.panel;
     if (follows_rows(panel.layout)) {
+        settle_batch(surface, on);
         row_layout_row(surface.bytes, panel, ny, nx0, nx1, on);
     } else {
         crossing_run(surface, ny, nx0, nx1, on);
     }
 }
 
-void native_column(const Surface& surface, int nx, int ny0, int ny1, bool on) {
+inline void native_column(const Surface& surface, int nx, int ny0, int ny1, bool on) {
     const Panel& panel = *surface.panel;
     if (follows_rows(panel.layout)) {
         crossing_run(surface, nx, ny0, ny1, on);
     } else {
+        settle_batch(surface, on);
         pages_column(surface.bytes, panel, nx, ny0, ny1, on);
     }
 }
@@ -604,15 +681,12 @@ void native_block(const Surface& surface, int nx0, int nx1, int ny0, int ny1, bo
 
 // ---- The routines: logical runs turned into native ones --------------------------------------
 
+template <int rotation>
 void panel_fill_row(const Surface& surface, int from, int to, int y, bool on) {
-    if (surface.batch.pending != 0 && surface.batch.on != on) {
-        // Runs of the other value still kept back must land first, as they were drawn first.
-        flush_batch(surface);
-    }
     const Panel& panel = *surface.panel;
     const int w = panel.width - 1;
     const int h = panel.height - 1;
-    switch (panel.rotation) {
+    switch (rotation) {
         case 90:
             native_column(surface, y, h - to, h - from, on);
             break;
@@ -628,15 +702,12 @@ void panel_fill_row(const Surface& surface, int from, int to, int y, bool on) {
     }
 }
 
+template <int rotation>
 void panel_fill_column(const Surface& surface, int x, int from, int to, bool on) {
-    if (surface.batch.pending != 0 && surface.batch.on != on) {
-        // Runs of the other value still kept back must land first, as they were drawn first.
-        flush_batch(surface);
-    }
     const Panel& panel = *surface.panel;
     const int w = panel.width - 1;
     const int h = panel.height - 1;
-    switch (panel.rotation) {
+    switch (rotation) {
         case 90:
             native_row(surface, h - x, from, to, on);
             break;
@@ -652,6 +723,7 @@ void panel_fill_column(const Surface& surface, int x, int from, int to, bool on)
     }
 }
 
+template <int rotation>
 void panel_fill_block(const Surface& surface, int left, int right, int top, int bottom, bool on) {
     if (surface.batch.pending != 0 && surface.batch.on != on) {
         // Runs of the other value still kept back must land first, as they were drawn first.
@@ -660,7 +732,7 @@ void panel_fill_block(const Surface& surface, int left, int right, int top, int 
     const Panel& panel = *surface.panel;
     const int w = panel.width - 1;
     const int h = panel.height - 1;
-    switch (panel.rotation) {
+    switch (rotation) {
         case 90:
             native_block(surface, top, bottom, h - right, h - left, on);
             break;
@@ -691,6 +763,7 @@ PanelPoint native_point(const Panel& panel, int x, int y) {
 }
 
 // A glyph's row: each stretch of set bits is a run of the row.
+template <int rotation>
 void panel_fill_row_bits(const Surface& surface, int x, int y, std::uint32_t bits, unsigned count,
                          bool on) {
     bits &= count >= 32 ? ~0u : ~(~0u >> count);
@@ -704,7 +777,7 @@ void panel_fill_row_bits(const Surface& surface, int x, int y, std::uint32_t bit
         while (end < 32 && ((bits << end) & 0x80000000u) != 0) {
             ++end;
         }
-        panel_fill_row(surface, x + start, x + end - 1, y, on);
+        panel_fill_row<rotation>(surface, x + start, x + end - 1, y, on);
         bits &= end >= 32 ? 0u : ~0u >> end;
     }
 }
@@ -782,10 +855,22 @@ void panel_blit(std::uint8_t* bytes, const Panel& panel, const Bitmap& bitmap, i
     }
 }
 
-constexpr renderer_detail::PanelRoutines panel_routines = {
-    panel_set_pixel, panel_get_pixel,     panel_fill_row,   panel_fill_column, panel_fill_block,
-    flush_batch,     panel_fill_row_bits, panel_flip_block, panel_blit,
-};
+// One table for each rotation, so that a run's turn is worked out when the routine is compiled.
+template <int rotation>
+constexpr renderer_detail::PanelRoutines turned_routines() {
+    return {panel_set_pixel,
+            panel_get_pixel,
+            panel_fill_row<rotation>,
+            panel_fill_column<rotation>,
+            panel_fill_block<rotation>,
+            flush_batch,
+            panel_fill_row_bits<rotation>,
+            panel_flip_block,
+            panel_blit};
+}
+
+constexpr renderer_detail::PanelRoutines panel_routines[4] = {
+    turned_routines<0>(), turned_routines<90>(), turned_routines<180>(), turned_routines<270>()};
 
 // Today's layout at 0 degrees, and padded rows whose rows end on a byte (the same bytes), need
 // no second implementation.
@@ -812,7 +897,7 @@ LowLevelRenderer::LowLevelRenderer(std::uint8_t* buffer_, const Panel& panel_)
     panel = {empty ? 0 : panel_.width, empty ? 0 : panel_.height, panel_.layout,
              panel_rotation(panel_)};
     if (!is_todays_layout(panel) && !empty) {
-        routines = &panel_routines;
+        routines = &panel_routines[panel.rotation / 90];
     }
     update_detour();
 }

@@ -107,8 +107,10 @@ check "the sky icons are 512 bytes and a 12-byte Bitmap each in flash (found: ${
     test "$icons" = "0000000cT 0000000cT 0000000cT 00000200t 00000200t 00000200t "
 
 # The panels' runs come only with the Panel constructor: an image of today's layout carries none.
+# Each routine counts once, however many rotations it is compiled for.
 panel_code() {
-    arm-none-eabi-nm -C "$1" | grep -cE 'panel_fill_row\(|panel_set_pixel\(' || true
+    arm-none-eabi-nm -C "$1" | grep -oE 'panel_(fill_row|set_pixel)(<[0-9]+>)?\(' |
+        sed 's/<.*//; s/($//' | sort -u | wc -l
 }
 check "the demonstration image (today's layout) carries no panel routines" \
     test "$(panel_code "$build/firmware-demo.elf")" -eq 0

@@ -67,8 +67,7 @@ struct SpanBatch {
     SpanBatch() : pending(0) {}
 
     unsigned pending;  // the bands in use, one bit each
-    unsigned last;     // the band used last; it and `on` are read only while a band is in use
-    bool on;
+    bool on;           // read only while a band is in use
     SpanBand bands[2];
 };
 

@@ -346,16 +346,15 @@ std::string random_call(Random& r, LowLevelRenderer& panel, LowLevelRenderer& to
     return text.str();
 }
 
-TEST(PanelOracle, EveryLayoutAndRotationLightsTodaysPixels) {
-    struct Size {
-        int width, height;
-    };
-    // Native sizes: odd ones, single rows and columns, sizes that are and are not multiples of
-    // 8, and empty ones.
-    const Size sizes[] = {{1, 1},  {3, 5},  {10, 9}, {13, 7},  {7, 13}, {17, 33},
-                          {9, 16}, {16, 9}, {64, 8}, {33, 65}, {8, 1},  {1, 8},
-                          {0, 5},  {-3, 4}, {5, 0},  {70, 23}, {23, 70}};
-    Random r(20261230);
+struct Size {
+    int width, height;
+};
+
+// Random calls on a panel of every layout, rotation and size against today's layout drawing the
+// same logical pixels; returns the number of calls.
+template <std::size_t count>
+int draw_against_today(const Size (&sizes)[count], std::uint32_t seed) {
+    Random r(seed);
     int calls = 0;
     for (const PanelLayout layout : layouts) {
         for (const int rotation : rotations) {
@@ -392,19 +391,38 @@ TEST(PanelOracle, EveryLayoutAndRotationLightsTodaysPixels) {
                     } else {
                         place_pixels(today, panel, expected.data());
                     }
-                    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), drawn.bytes()))
+                    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), drawn.bytes()))
                         << where.str() << call;
-                    ASSERT_TRUE(drawn.guards_intact()) << where.str() << call;
+                    EXPECT_TRUE(drawn.guards_intact()) << where.str() << call;
                     // get_pixel is logical, inside and outside the buffer.
                     const int px = r.between(-2, w + 1), py = r.between(-2, h + 1);
-                    ASSERT_EQ(renderer.get_pixel(px, py), today.get_pixel(px, py))
+                    EXPECT_EQ(renderer.get_pixel(px, py), today.get_pixel(px, py))
                         << where.str() << "get_pixel(" << px << ", " << py << ") after " << call;
-                    ASSERT_EQ(renderer.is_clipping_enabled(), today.is_clipping_enabled());
+                    EXPECT_EQ(renderer.is_clipping_enabled(), today.is_clipping_enabled());
+                    if (::testing::Test::HasFailure()) {
+                        return calls;
+                    }
                 }
             }
         }
     }
-    EXPECT_GT(calls, 40000);
+    return calls;
+}
+
+TEST(PanelOracle, EveryLayoutAndRotationLightsTodaysPixels) {
+    // Native sizes: odd ones, single rows and columns, sizes that are and are not multiples of
+    // 8, and empty ones.
+    const Size sizes[] = {{1, 1},  {3, 5},  {10, 9}, {13, 7},  {7, 13}, {17, 33},
+                          {9, 16}, {16, 9}, {64, 8}, {33, 65}, {8, 1},  {1, 8},
+                          {0, 5},  {-3, 4}, {5, 0},  {70, 23}, {23, 70}};
+    EXPECT_GT(draw_against_today(sizes, 20261230), 40000);
+}
+
+TEST(PanelOracle, RowsHalfAByteApartLightTodaysPixels) {
+    // Native rows 4 bits past a byte (the rows of one pair end on a byte), tall enough for the
+    // long runs that cross them.
+    const Size sizes[] = {{20, 44}, {44, 20}, {36, 70}, {12, 33}};
+    EXPECT_GT(draw_against_today(sizes, 20261231), 8000);
 }
 
 }  // namespace
