@@ -52,6 +52,19 @@ struct BitmapFont {
     std::vector<KerningPair> kerning;  // sorted by (left, right), at most one each
 };
 
+// The smallest box holding every glyph's own box, in BitmapFont's box terms; glyphs without
+// pixels do not count, and a font of none has an empty box at the origin.
+struct GlyphsBox {
+    int x_offset = 0;
+    int y_offset = 0;
+    int width = 0;
+    int height = 0;
+};
+GlyphsBox box_of_glyphs(const std::vector<BitmapGlyph>& glyphs);
+
+// Sets the font's box to box_of_glyphs of its glyphs.
+void set_font_box(BitmapFont& font);
+
 // "'A' (65)", "space (32)", "DEL (127)": how messages name a character.
 std::string glyph_label(int code);
 

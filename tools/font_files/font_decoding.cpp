@@ -84,22 +84,7 @@ BitmapFont decoded_font(const Font& font) {
               [](const KerningPair& a, const KerningPair& b) {
                   return a.left != b.left ? a.left < b.left : a.right < b.right;
               });
-    int left = 0, right = 0, bottom = 0, top = 0;
-    bool any = false;
-    for (const BitmapGlyph& glyph : result.glyphs) {
-        if (glyph.width == 0 || glyph.height == 0) {
-            continue;
-        }
-        left = any ? std::min(left, glyph.x_offset) : glyph.x_offset;
-        right = any ? std::max(right, glyph.x_offset + glyph.width) : glyph.x_offset + glyph.width;
-        bottom = any ? std::min(bottom, glyph.y_offset) : glyph.y_offset;
-        top = any ? std::max(top, glyph.y_offset + glyph.height) : glyph.y_offset + glyph.height;
-        any = true;
-    }
-    result.box_x_offset = left;
-    result.box_y_offset = bottom;
-    result.box_width = right - left;
-    result.box_height = top - bottom;
+    set_font_box(result);
     return result;
 }
 

@@ -92,19 +92,10 @@ bool number(std::istringstream& words, int low, int high, int& value) {
 
 bool font_sheet_png(const BitmapFont& font, std::string& png, std::string& error) {
     // Every glyph lies in the font's box; one without a box of its own has none.
-    int left = 0, right = 0, bottom = 0, top = 0;
-    bool any = false;
-    for (const BitmapGlyph& glyph : font.glyphs) {
-        if (glyph.width == 0 || glyph.height == 0) {
-            continue;
-        }
-        left = any ? std::min(left, glyph.x_offset) : glyph.x_offset;
-        right = any ? std::max(right, glyph.x_offset + glyph.width) : glyph.x_offset + glyph.width;
-        bottom = any ? std::min(bottom, glyph.y_offset) : glyph.y_offset;
-        top = any ? std::max(top, glyph.y_offset + glyph.height) : glyph.y_offset + glyph.height;
-        any = true;
-    }
-    const Geometry geometry = geometry_of(right - left, top - bottom, font.glyphs.size());
+    const GlyphsBox box = box_of_glyphs(font.glyphs);
+    const int left = box.x_offset;
+    const int bottom = box.y_offset;
+    const Geometry geometry = geometry_of(box.width, box.height, font.glyphs.size());
     if (geometry.width() > largest_side || geometry.height() > largest_side) {
         error = "the sheet would be " + std::to_string(geometry.width()) + " x " +
                 std::to_string(geometry.height()) + " pixels, more than " +

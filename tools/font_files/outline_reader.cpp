@@ -171,25 +171,6 @@ class Renderer {
     std::string& error_;
 };
 
-void set_font_box(BitmapFont& font) {
-    bool any = false;
-    int left = 0, right = 0, bottom = 0, top = 0;
-    for (const BitmapGlyph& glyph : font.glyphs) {
-        if (glyph.width == 0 || glyph.height == 0) {
-            continue;
-        }
-        left = any ? std::min(left, glyph.x_offset) : glyph.x_offset;
-        right = any ? std::max(right, glyph.x_offset + glyph.width) : glyph.x_offset + glyph.width;
-        bottom = any ? std::min(bottom, glyph.y_offset) : glyph.y_offset;
-        top = any ? std::max(top, glyph.y_offset + glyph.height) : glyph.y_offset + glyph.height;
-        any = true;
-    }
-    font.box_x_offset = left;
-    font.box_y_offset = bottom;
-    font.box_width = right - left;
-    font.box_height = top - bottom;
-}
-
 bool read(std::string_view bytes, const OutlineOptions& options, BitmapFont& font,
           std::string& error) {
     if (bytes.size() > max_outline_file_bytes) {
