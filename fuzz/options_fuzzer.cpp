@@ -85,8 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (options.help) {
         return 0;
     }
-    if (options.headless && options.ticks < 1) {
-        fail("--headless without --ticks");
+    // A headless run ends after --ticks or with its script's last line.
+    if (options.headless && options.ticks < 1 && options.script.empty()) {
+        fail("--headless without --ticks or --script");
     }
     if ((!options.save.empty() && !emulator::has_picture_extension(options.save)) ||
         (!options.check.empty() && !emulator::has_picture_extension(options.check))) {
