@@ -53,10 +53,57 @@ void walk_bresenham(LowLevelRenderer renderer, int x0, int y0, int x1, int y1, b
 }  // namespace
 
 void LowLevelRenderer::draw_line(int x0, int y0, int x1, int y1, bool on) {
+    // A row without clipping, nearly every row drawn: its window is the buffer, and it is cut here
+    // with no Surface (a row is what underlines, frames and tables are made of). In today's layout
+    // it is one run of bits; a panel's routines write its native run at once, since no other run
+    // of the line is coming to share its bytes. Everything else goes on in draw_line_in_window.
+    if (y0 == y1 && !renderer_detail::seldom(clipping_enabled)) {
+        if (y0 < 0 || y0 >= height) {
+            return;
+        }
+        const std::int64_t from = x0 < x1 ? x0 : x1;
+        const std::int64_t to = x0 < x1 ? x1 : x0;
+        const std::int64_t first = from < 0 ? 0 : from;
+        const std::int64_t last = to < width ? to : std::int64_t{width} - 1;
+        if (first > last) {
+            return;
+        }
+        if (renderer_detail::seldom(routines != nullptr)) {
+            routines->line_row(buffer, panel, static_cast<int>(first), static_cast<int>(last), y0,
+                               on);
+            return;
+        }
+        const std::size_t bit = static_cast<std::size_t>(y0) * static_cast<std::size_t>(width);
+        renderer_detail::fill_bits(buffer, bit + static_cast<std::size_t>(first),
+                                   bit + static_cast<std::size_t>(last), on);
+        return;
+    }
+    draw_line_in_window(x0, y0, x1, y1, on);
+}
+
+void LowLevelRenderer::draw_line_in_window(int x0, int y0, int x1, int y1, bool on) {
     // A row or a column is the run of every pixel between its two ends, both included, which is
     // what the Bresenham walk offers for it too (its error term never moves the other axis).
     if (y0 == y1) {
-        renderer_detail::fill_row(surface(), lower(x0, x1), upper(x0, x1), y0, on);
+        // A row cut by the clip rectangle, in any layout.
+        const renderer_detail::Surface window = surface();
+        if (y0 < window.top || y0 > window.bottom) {
+            return;
+        }
+        const int from =
+            lower(x0, x1) < window.left ? window.left : static_cast<int>(lower(x0, x1));
+        const int to =
+            upper(x0, x1) > window.right ? window.right : static_cast<int>(upper(x0, x1));
+        if (from > to) {
+            return;
+        }
+        if (routines != nullptr) {
+            routines->line_row(buffer, panel, from, to, y0, on);
+            return;
+        }
+        const std::size_t bit = static_cast<std::size_t>(y0) * static_cast<std::size_t>(width);
+        renderer_detail::fill_bits(buffer, bit + static_cast<std::size_t>(from),
+                                   bit + static_cast<std::size_t>(to), on);
     } else if (x0 == x1) {
         renderer_detail::fill_column(surface(), x0, lower(y0, y1), upper(y0, y1), on);
     } else {

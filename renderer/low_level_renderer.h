@@ -145,6 +145,8 @@ class LowLevelRenderer {
     // (renderer/detail/spans.h defines Surface, for the sources that write runs).
     renderer_detail::Surface surface() const;
     void draw_characters(int x, int y, const char* text, std::size_t length, int spacing);
+    // draw_line past its first test: columns, slanted lines, and rows under clipping.
+    void draw_line_in_window(int x0, int y0, int x1, int y1, bool on);
     // set_pixel's way for a pixel that the clip rectangle may drop or that another layout holds.
     void set_pixel_detour(int x, int y, bool on);
     void update_detour() { detour = clipping_enabled || routines != nullptr; }

@@ -76,6 +76,58 @@ void pages_column(std::uint8_t* bytes, const Panel& panel, int nx, int ny0, int 
 
 // ---- Native runs that cross the bytes --------------------------------------------------------
 
+// `count` pixels of a column whose rows lie half a byte apart, from `byte` on: pairs of rows
+// `step` bytes apart, the second of a pair `second_offset` bytes after the first.
+template <bool on>
+void column_in_pairs(std::uint8_t* byte, int count, std::size_t step, std::size_t second_offset,
+                     unsigned first_mask, unsigned second_mask) {
+    const auto write = [](std::uint8_t& target, unsigned mask) {
+        target = static_cast<std::uint8_t>(on ? target | mask : target & ~mask);
+    };
+    int i = 0;
+    // Two pairs a pass: the writes are independent, and the processor overlaps them.
+    for (; i + 4 <= count; i += 4, byte += 2 * step) {
+        write(byte[0], first_mask);
+        write(byte[second_offset], second_mask);
+        write(byte[step], first_mask);
+        write(byte[step + second_offset], second_mask);
+    }
+    for (; i + 2 <= count; i += 2, byte += step) {
+        write(byte[0], first_mask);
+        write(byte[second_offset], second_mask);
+    }
+    if (i < count) {
+        write(byte[0], first_mask);
+    }
+}
+
+// Native column nx, rows ny0..ny1, of a row layout: the column of today's layout, over rows
+// `pitch` bits apart.
+void row_layout_column(std::uint8_t* bytes, const Panel& panel, int nx, int ny0, int ny1, bool on) {
+    const std::size_t pitch = row_pitch(panel);
+    if (pitch % 8 == 4) {
+        // Rows half a byte apart: the column's pixels go in pairs of rows, the second under the
+        // other mask, and each pair ends on a byte.
+        const std::size_t bit =
+            static_cast<std::size_t>(ny0) * pitch + static_cast<std::size_t>(nx);
+        const unsigned first_mask = 0x80u >> (bit % 8);
+        const unsigned second_mask = 0x80u >> ((bit + pitch) % 8);
+        const std::size_t second_offset = (bit + pitch) / 8 - bit / 8;
+        const std::size_t step = pitch / 4;
+        std::uint8_t* const byte = bytes + bit / 8;
+        const int count = ny1 - ny0 + 1;
+        if (on) {
+            column_in_pairs<true>(byte, count, step, second_offset, first_mask, second_mask);
+        } else {
+            column_in_pairs<false>(byte, count, step, second_offset, first_mask, second_mask);
+        }
+    } else if (on) {
+        renderer_detail::fill_column_bits<true>(bytes, pitch, nx, ny0, ny1);
+    } else {
+        renderer_detail::fill_column_bits<false>(bytes, pitch, nx, ny0, ny1);
+    }
+}
+
 // Bytes row[0..count - 1] under one mask: eight at a time, the mask repeated across a word.
 void write_bytes(std::uint8_t* row, std::size_t count, unsigned mask, bool on) {
     if (count < 8) {
@@ -431,69 +483,14 @@ void flush_pages_band(const Surface& surface, const SpanBand& band) {
     }
 }
 
-// `count` pixels of a column whose rows lie half a byte apart, from `byte` on: pairs of rows
-// `step` bytes apart, the second of a pair `second_offset` bytes after the first.
-template <bool on>
-void column_in_pairs(std::uint8_t* byte, int count, std::size_t step, std::size_t second_offset,
-                     unsigned first_mask, unsigned second_mask) {
-    const auto write = [](std::uint8_t& target, unsigned mask) {
-        target = static_cast<std::uint8_t>(on ? target | mask : target & ~mask);
-    };
-    int i = 0;
-    // Two pairs a pass: the writes are independent, and the processor overlaps them.
-    for (; i + 4 <= count; i += 4, byte += 2 * step) {
-        write(byte[0], first_mask);
-        write(byte[second_offset], second_mask);
-        write(byte[step], first_mask);
-        write(byte[step + second_offset], second_mask);
-    }
-    for (; i + 2 <= count; i += 2, byte += step) {
-        write(byte[0], first_mask);
-        write(byte[second_offset], second_mask);
-    }
-    if (i < count) {
-        write(byte[0], first_mask);
-    }
-}
-
 void flush_band(const Surface& surface, SpanBand& band, bool on) {
     const Panel& panel = *surface.panel;
     if (follows_rows(panel.layout)) {
         if ((band.present & (band.present - 1)) == 0) {
-            // A single column (a turned row, or a column at 180 degrees): the column of today's
-            // layout, over rows `pitch` bits apart.
+            // A single column (a turned row, or a column at 180 degrees).
             const int slot = lowest_bit(band.present);
-            const Surface column{
-                surface.bytes, static_cast<int>(row_pitch(panel)), 0, 0, 0, 0, nullptr, nullptr,
-                SpanBatch{}};
-            const int x = 32 * band.group + slot;
-            const std::size_t pitch = row_pitch(panel);
-            if (pitch % 8 == 4) {
-                // Rows half a byte apart: the column's pixels go in pairs of rows, the second
-                // under the other mask, and each pair ends on a byte.
-                const std::size_t bit =
-                    static_cast<std::size_t>(band.from[slot]) * pitch + static_cast<std::size_t>(x);
-                const unsigned first_mask = 0x80u >> (bit % 8);
-                const unsigned second_mask = 0x80u >> ((bit + pitch) % 8);
-                const std::size_t second_offset = (bit + pitch) / 8 - bit / 8;
-                const std::size_t step = pitch / 4;
-                std::uint8_t* const byte = surface.bytes + bit / 8;
-                const int count = band.to[slot] - band.from[slot] + 1;
-                if (on) {
-                    column_in_pairs<true>(byte, count, step, second_offset, first_mask,
-                                          second_mask);
-                } else {
-                    column_in_pairs<false>(byte, count, step, second_offset, first_mask,
-                                           second_mask);
-                }
-                band.present = 0;
-                return;
-            }
-            if (on) {
-                renderer_detail::fill_column_bits<true>(column, x, band.from[slot], band.to[slot]);
-            } else {
-                renderer_detail::fill_column_bits<false>(column, x, band.from[slot], band.to[slot]);
-            }
+            row_layout_column(surface.bytes, panel, 32 * band.group + slot, band.from[slot],
+                              band.to[slot], on);
             band.present = 0;
             return;
         }
@@ -723,6 +720,49 @@ void panel_fill_column(const Surface& surface, int x, int from, int to, bool on)
     }
 }
 
+// A row on its own (draw_line): its native run written at once, never kept back, since no other
+// run of the shape is coming to share its bytes. At 90 and 270 degrees it is a native column.
+template <int rotation>
+void panel_line_row(std::uint8_t* bytes, const Panel& panel, int from, int to, int y, bool on) {
+    const int w = panel.width - 1;
+    const int h = panel.height - 1;
+    int line = y;
+    int first = from;
+    int last = to;
+    switch (rotation) {
+        case 90:
+            first = h - to;
+            last = h - from;
+            break;
+        case 180:
+            line = h - y;
+            first = w - to;
+            last = w - from;
+            break;
+        case 270:
+            line = w - y;
+            break;
+        default:
+            break;
+    }
+    if (rotation % 180 != 0) {
+        // Native column `line`, rows first..last.
+        if (follows_rows(panel.layout)) {
+            row_layout_column(bytes, panel, line, first, last, on);
+        } else {
+            pages_column(bytes, panel, line, first, last, on);
+        }
+    } else if (follows_rows(panel.layout)) {
+        row_layout_row(bytes, panel, line, first, last, on);
+    } else {
+        // Native row `line` of pages: one bit in each of neighbouring bytes.
+        write_bytes(bytes +
+                        static_cast<std::size_t>(line / 8) * static_cast<std::size_t>(panel.width) +
+                        static_cast<std::size_t>(first),
+                    static_cast<std::size_t>(last - first) + 1, 1u << (line % 8), on);
+    }
+}
+
 template <int rotation>
 void panel_fill_block(const Surface& surface, int left, int right, int top, int bottom, bool on) {
     if (surface.batch.pending != 0 && surface.batch.on != on) {
@@ -862,6 +902,7 @@ constexpr renderer_detail::PanelRoutines turned_routines() {
             panel_get_pixel,
             panel_fill_row<rotation>,
             panel_fill_column<rotation>,
+            panel_line_row<rotation>,
             panel_fill_block<rotation>,
             flush_batch,
             panel_fill_row_bits<rotation>,

@@ -35,6 +35,9 @@ struct PanelRoutines {
     bool (*get_pixel)(const std::uint8_t* bytes, const Panel& panel, int x, int y);
     void (*fill_row)(const Surface& surface, int from, int to, int y, bool on);
     void (*fill_column)(const Surface& surface, int x, int from, int to, bool on);
+    // A row on its own (draw_line), cut to the window: written at once, since no run of the same
+    // shape follows it to share its bytes.
+    void (*line_row)(std::uint8_t* bytes, const Panel& panel, int from, int to, int y, bool on);
     void (*fill_block)(const Surface& surface, int left, int right, int top, int bottom, bool on);
     // Writes the runs a surface still holds back (see SpanBatch).
     void (*flush)(const Surface& surface);
@@ -211,13 +214,11 @@ inline void fill_row(const Surface& surface, std::int64_t from, std::int64_t to,
     fill_bits(surface.bytes, first, first + static_cast<std::size_t>(to - from), on);
 }
 
-// Rows from..to (from <= to) of column x, cut to the window. A width that is a multiple of 8
-// keeps a column under one mask and one byte stride.
+// Rows top..bottom (top <= bottom) of column x of a bit string whose rows are `stride` bits
+// long. A stride that is a multiple of 8 keeps a column under one mask and one byte stride.
 template <bool on>
-inline void fill_column_bits(const Surface& surface, int x, int top, int bottom) {
-    std::size_t bit = bit_of(surface, x, top);
-    const std::size_t stride = static_cast<std::size_t>(surface.width);
-    std::uint8_t* const bytes = surface.bytes;
+inline void fill_column_bits(std::uint8_t* bytes, std::size_t stride, int x, int top, int bottom) {
+    std::size_t bit = static_cast<std::size_t>(top) * stride + static_cast<std::size_t>(x);
     const int count = bottom - top + 1;
     if (stride % 8 == 0) {
         std::uint8_t* byte = bytes + bit / 8;
@@ -265,11 +266,12 @@ inline void fill_column(const Surface& surface, std::int64_t x, std::int64_t fro
                                       static_cast<int>(to), on);
         return;
     }
+    const std::size_t stride = static_cast<std::size_t>(surface.width);
     if (on) {
-        fill_column_bits<true>(surface, static_cast<int>(x), static_cast<int>(from),
+        fill_column_bits<true>(surface.bytes, stride, static_cast<int>(x), static_cast<int>(from),
                                static_cast<int>(to));
     } else {
-        fill_column_bits<false>(surface, static_cast<int>(x), static_cast<int>(from),
+        fill_column_bits<false>(surface.bytes, stride, static_cast<int>(x), static_cast<int>(from),
                                 static_cast<int>(to));
     }
 }
