@@ -50,32 +50,49 @@ void walk_bresenham(LowLevelRenderer renderer, int x0, int y0, int x1, int y1, b
     }
 }
 
+// The columns from..to of a row drawn between x0 and x1, cut to a window of `width` columns; empty
+// when from > to.
+struct RowCut {
+    std::int64_t from;
+    std::int64_t to;
+};
+
+inline RowCut cut_row(int x0, int x1, int width) {
+    const std::int64_t from = lower(x0, x1);
+    const std::int64_t to = upper(x0, x1);
+    return {from < 0 ? 0 : from, to < width ? to : std::int64_t{width} - 1};
+}
+
 }  // namespace
 
 void LowLevelRenderer::draw_line(int x0, int y0, int x1, int y1, bool on) {
-    // A row without clipping, nearly every row drawn: its window is the buffer, and it is cut here
-    // with no Surface (a row is what underlines, frames and tables are made of). In today's layout
-    // it is one run of bits; a panel's routines write its native run at once, since no other run
-    // of the line is coming to share its bytes. Everything else goes on in draw_line_in_window.
-    if (y0 == y1 && !renderer_detail::seldom(clipping_enabled)) {
+    // A row without clipping, nearly every row drawn, is decided here, before any Surface: its
+    // window is the buffer. In today's layout it is one run of bits; a panel's routines write its
+    // native run at once, since no other run of the line is coming to share its bytes. Columns,
+    // slanted lines and clipped rows go on in draw_line_in_window.
+    if (y0 == y1 && !renderer_detail::seldom(detour)) {
         if (y0 < 0 || y0 >= height) {
             return;
         }
-        const std::int64_t from = x0 < x1 ? x0 : x1;
-        const std::int64_t to = x0 < x1 ? x1 : x0;
-        const std::int64_t first = from < 0 ? 0 : from;
-        const std::int64_t last = to < width ? to : std::int64_t{width} - 1;
-        if (first > last) {
-            return;
-        }
-        if (renderer_detail::seldom(routines != nullptr)) {
-            routines->line_row(buffer, panel, static_cast<int>(first), static_cast<int>(last), y0,
-                               on);
+        const RowCut run = cut_row(x0, x1, width);
+        if (run.from > run.to) {
             return;
         }
         const std::size_t bit = static_cast<std::size_t>(y0) * static_cast<std::size_t>(width);
-        renderer_detail::fill_bits(buffer, bit + static_cast<std::size_t>(first),
-                                   bit + static_cast<std::size_t>(last), on);
+        renderer_detail::fill_bits(buffer, bit + static_cast<std::size_t>(run.from),
+                                   bit + static_cast<std::size_t>(run.to), on);
+        return;
+    }
+    if (y0 == y1 && !clipping_enabled) {
+        // Off the straight path without clipping: a panel's routines are set.
+        if (y0 < 0 || y0 >= height) {
+            return;
+        }
+        const RowCut run = cut_row(x0, x1, width);
+        if (run.from <= run.to) {
+            routines->line_row(buffer, panel, static_cast<int>(run.from), static_cast<int>(run.to),
+                               y0, on);
+        }
         return;
     }
     draw_line_in_window(x0, y0, x1, y1, on);
