@@ -50,17 +50,12 @@ void walk_bresenham(LowLevelRenderer renderer, int x0, int y0, int x1, int y1, b
     }
 }
 
-// The columns from..to of a row drawn between x0 and x1, cut to a window of `width` columns; empty
-// when from > to.
-struct RowCut {
-    std::int64_t from;
-    std::int64_t to;
-};
-
-inline RowCut cut_row(int x0, int x1, int width) {
-    const std::int64_t from = lower(x0, x1);
-    const std::int64_t to = upper(x0, x1);
-    return {from < 0 ? 0 : from, to < width ? to : std::int64_t{width} - 1};
+// The bits of a row in today's layout: one copy for the rows with and without clipping.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+void write_row(std::uint8_t* bytes, std::size_t first, std::size_t last, bool on) {
+    renderer_detail::fill_bits(bytes, first, last, on);
 }
 
 }  // namespace
@@ -70,48 +65,43 @@ void LowLevelRenderer::draw_line(int x0, int y0, int x1, int y1, bool on) {
     // window is the buffer. In today's layout it is one run of bits; a panel's routines write its
     // native run at once, since no other run of the line is coming to share its bytes. Columns,
     // slanted lines and clipped rows go on in draw_line_in_window.
-    if (y0 == y1 && !renderer_detail::seldom(detour)) {
-        if (y0 < 0 || y0 >= height) {
+    if (y0 == y1 && !renderer_detail::seldom(clipping_enabled)) {
+        // Cut in ints: `from` is at least 0, and width - 1 is formed only once width > from.
+        const int from = x0 < x1 ? x0 : x1;
+        const int to = x0 < x1 ? x1 : x0;
+        const int first = from < 0 ? 0 : from;
+        if (y0 < 0 || y0 >= height || first >= width || to < first) {
             return;
         }
-        const RowCut run = cut_row(x0, x1, width);
-        if (run.from > run.to) {
+        const int last = to < width ? to : width - 1;
+        if (renderer_detail::seldom(detour)) {
+            // Off the straight path without clipping: a panel's routines are set.
+            routines->line_row(buffer, panel, first, last, y0, on);
             return;
         }
         const std::size_t bit = static_cast<std::size_t>(y0) * static_cast<std::size_t>(width);
-        renderer_detail::fill_bits(buffer, bit + static_cast<std::size_t>(run.from),
-                                   bit + static_cast<std::size_t>(run.to), on);
-        return;
-    }
-    if (y0 == y1 && !clipping_enabled) {
-        // Off the straight path without clipping: a panel's routines are set.
-        if (y0 < 0 || y0 >= height) {
-            return;
-        }
-        const RowCut run = cut_row(x0, x1, width);
-        if (run.from <= run.to) {
-            routines->line_row(buffer, panel, static_cast<int>(run.from), static_cast<int>(run.to),
-                               y0, on);
-        }
+        write_row(buffer, bit + static_cast<std::size_t>(first),
+                  bit + static_cast<std::size_t>(last), on);
         return;
     }
     draw_line_in_window(x0, y0, x1, y1, on);
 }
 
 void LowLevelRenderer::draw_line_in_window(int x0, int y0, int x1, int y1, bool on) {
-    // A row or a column is the run of every pixel between its two ends, both included, which is
-    // what the Bresenham walk offers for it too (its error term never moves the other axis).
+    if (y0 != y1 && x0 != x1) {
+        walk_bresenham(*this, x0, y0, x1, y1, on);
+        return;
+    }
+    // A row under clipping, or a column: the run of every pixel between the two ends, both
+    // included, which is what the Bresenham walk offers for it too (its error term never moves
+    // the other axis), cut to the window. The ends are ints, and so is the cut.
+    const renderer_detail::Surface window = surface();
     if (y0 == y1) {
-        // A row cut by the clip rectangle, in any layout.
-        const renderer_detail::Surface window = surface();
-        if (y0 < window.top || y0 > window.bottom) {
-            return;
-        }
-        const int from =
-            lower(x0, x1) < window.left ? window.left : static_cast<int>(lower(x0, x1));
-        const int to =
-            upper(x0, x1) > window.right ? window.right : static_cast<int>(upper(x0, x1));
-        if (from > to) {
+        const int low = x0 < x1 ? x0 : x1;
+        const int high = x0 < x1 ? x1 : x0;
+        const int from = low < window.left ? window.left : low;
+        const int to = high > window.right ? window.right : high;
+        if (y0 < window.top || y0 > window.bottom || from > to) {
             return;
         }
         if (routines != nullptr) {
@@ -119,12 +109,26 @@ void LowLevelRenderer::draw_line_in_window(int x0, int y0, int x1, int y1, bool 
             return;
         }
         const std::size_t bit = static_cast<std::size_t>(y0) * static_cast<std::size_t>(width);
-        renderer_detail::fill_bits(buffer, bit + static_cast<std::size_t>(from),
-                                   bit + static_cast<std::size_t>(to), on);
-    } else if (x0 == x1) {
-        renderer_detail::fill_column(surface(), x0, lower(y0, y1), upper(y0, y1), on);
+        write_row(buffer, bit + static_cast<std::size_t>(from), bit + static_cast<std::size_t>(to),
+                  on);
+        return;
+    }
+    const int low = y0 < y1 ? y0 : y1;
+    const int high = y0 < y1 ? y1 : y0;
+    const int from = low < window.top ? window.top : low;
+    const int to = high > window.bottom ? window.bottom : high;
+    if (x0 < window.left || x0 > window.right || from > to) {
+        return;
+    }
+    if (routines != nullptr) {
+        routines->fill_column(window, x0, from, to, on);
+        return;
+    }
+    const std::size_t stride = static_cast<std::size_t>(width);
+    if (on) {
+        renderer_detail::fill_column_bits<true>(buffer, stride, x0, from, to);
     } else {
-        walk_bresenham(*this, x0, y0, x1, y1, on);
+        renderer_detail::fill_column_bits<false>(buffer, stride, x0, from, to);
     }
 }
 
