@@ -722,44 +722,52 @@ void panel_fill_column(const Surface& surface, int x, int from, int to, bool on)
 
 // A row on its own (draw_line): its native run written at once, never kept back, since no other
 // run of the shape is coming to share its bytes. At 90 and 270 degrees it is a native column.
-template <int rotation>
+// One routine for every rotation (it is one test of the rotation, and one copy in flash).
 void panel_line_row(std::uint8_t* bytes, const Panel& panel, int from, int to, int y, bool on) {
     const int w = panel.width - 1;
     const int h = panel.height - 1;
-    int line = y;
-    int first = from;
-    int last = to;
-    switch (rotation) {
+    switch (panel.rotation) {
         case 90:
-            first = h - to;
-            last = h - from;
-            break;
-        case 180:
-            line = h - y;
-            first = w - to;
-            last = w - from;
-            break;
+            if (follows_rows(panel.layout)) {
+                row_layout_column(bytes, panel, y, h - to, h - from, on);
+            } else {
+                pages_column(bytes, panel, y, h - to, h - from, on);
+            }
+            return;
         case 270:
-            line = w - y;
-            break;
-        default:
-            break;
-    }
-    if (rotation % 180 != 0) {
-        // Native column `line`, rows first..last.
-        if (follows_rows(panel.layout)) {
-            row_layout_column(bytes, panel, line, first, last, on);
-        } else {
-            pages_column(bytes, panel, line, first, last, on);
-        }
-    } else if (follows_rows(panel.layout)) {
-        row_layout_row(bytes, panel, line, first, last, on);
-    } else {
-        // Native row `line` of pages: one bit in each of neighbouring bytes.
-        write_bytes(bytes +
+            if (follows_rows(panel.layout)) {
+                row_layout_column(bytes, panel, w - y, from, to, on);
+            } else {
+                pages_column(bytes, panel, w - y, from, to, on);
+            }
+            return;
+        case 180: {
+            const int line = h - y;
+            const int first = w - to;
+            const int last = w - from;
+            if (follows_rows(panel.layout)) {
+                row_layout_row(bytes, panel, line, first, last, on);
+            } else {
+                // Native row `line` of pages: one bit in each of neighbouring bytes.
+                write_bytes(
+                    bytes +
                         static_cast<std::size_t>(line / 8) * static_cast<std::size_t>(panel.width) +
                         static_cast<std::size_t>(first),
                     static_cast<std::size_t>(last - first) + 1, 1u << (line % 8), on);
+            }
+            return;
+        }
+        default:
+            if (follows_rows(panel.layout)) {
+                row_layout_row(bytes, panel, y, from, to, on);
+            } else {
+                write_bytes(
+                    bytes +
+                        static_cast<std::size_t>(y / 8) * static_cast<std::size_t>(panel.width) +
+                        static_cast<std::size_t>(from),
+                    static_cast<std::size_t>(to - from) + 1, 1u << (y % 8), on);
+            }
+            return;
     }
 }
 
@@ -902,7 +910,7 @@ constexpr renderer_detail::PanelRoutines turned_routines() {
             panel_get_pixel,
             panel_fill_row<rotation>,
             panel_fill_column<rotation>,
-            panel_line_row<rotation>,
+            panel_line_row,
             panel_fill_block<rotation>,
             flush_batch,
             panel_fill_row_bits<rotation>,
