@@ -94,7 +94,8 @@ void LowLevelRenderer::draw_line_in_window(int x0, int y0, int x1, int y1, bool 
     }
     // A row under clipping, or a column: the run of every pixel between the two ends, both
     // included, which is what the Bresenham walk offers for it too (its error term never moves
-    // the other axis), cut to the window. The ends are ints, and so is the cut.
+    // the other axis), cut to the window (the ends are ints, and so is the cut). A panel's
+    // routines write it at once, as a row above.
     const renderer_detail::Surface window = surface();
     if (y0 == y1) {
         const int low = x0 < x1 ? x0 : x1;
@@ -121,7 +122,7 @@ void LowLevelRenderer::draw_line_in_window(int x0, int y0, int x1, int y1, bool 
         return;
     }
     if (routines != nullptr) {
-        routines->fill_column(window, x0, from, to, on);
+        routines->line_column(buffer, panel, x0, from, to, on);
         return;
     }
     const std::size_t stride = static_cast<std::size_t>(width);

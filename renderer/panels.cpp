@@ -720,53 +720,67 @@ void panel_fill_column(const Surface& surface, int x, int from, int to, bool on)
     }
 }
 
-// A row on its own (draw_line): its native run written at once, never kept back, since no other
-// run of the shape is coming to share its bytes. At 90 and 270 degrees it is a native column.
-// One routine for every rotation (it is one test of the rotation, and one copy in flash).
+// ---- Lines on their own (draw_line) --------------------------------------------------------
+// A row or a column drawn alone is one native run, written at once and never kept back, since no
+// other run of a shape is coming to share its bytes. One routine each for every rotation: a test
+// of the rotation, and one copy in flash.
+
+void line_native_row(std::uint8_t* bytes, const Panel& panel, int ny, int nx0, int nx1, bool on) {
+    if (follows_rows(panel.layout)) {
+        row_layout_row(bytes, panel, ny, nx0, nx1, on);
+        return;
+    }
+    // A row of pages: one bit in each of neighbouring bytes.
+    write_bytes(bytes + static_cast<std::size_t>(ny / 8) * static_cast<std::size_t>(panel.width) +
+                    static_cast<std::size_t>(nx0),
+                static_cast<std::size_t>(nx1 - nx0) + 1, 1u << (ny % 8), on);
+}
+
+void line_native_column(std::uint8_t* bytes, const Panel& panel, int nx, int ny0, int ny1,
+                        bool on) {
+    if (follows_rows(panel.layout)) {
+        row_layout_column(bytes, panel, nx, ny0, ny1, on);
+    } else {
+        pages_column(bytes, panel, nx, ny0, ny1, on);
+    }
+}
+
+// Columns from..to of logical row y: a native column at 90 and 270 degrees.
 void panel_line_row(std::uint8_t* bytes, const Panel& panel, int from, int to, int y, bool on) {
     const int w = panel.width - 1;
     const int h = panel.height - 1;
     switch (panel.rotation) {
         case 90:
-            if (follows_rows(panel.layout)) {
-                row_layout_column(bytes, panel, y, h - to, h - from, on);
-            } else {
-                pages_column(bytes, panel, y, h - to, h - from, on);
-            }
+            line_native_column(bytes, panel, y, h - to, h - from, on);
+            return;
+        case 180:
+            line_native_row(bytes, panel, h - y, w - to, w - from, on);
             return;
         case 270:
-            if (follows_rows(panel.layout)) {
-                row_layout_column(bytes, panel, w - y, from, to, on);
-            } else {
-                pages_column(bytes, panel, w - y, from, to, on);
-            }
+            line_native_column(bytes, panel, w - y, from, to, on);
             return;
-        case 180: {
-            const int line = h - y;
-            const int first = w - to;
-            const int last = w - from;
-            if (follows_rows(panel.layout)) {
-                row_layout_row(bytes, panel, line, first, last, on);
-            } else {
-                // Native row `line` of pages: one bit in each of neighbouring bytes.
-                write_bytes(
-                    bytes +
-                        static_cast<std::size_t>(line / 8) * static_cast<std::size_t>(panel.width) +
-                        static_cast<std::size_t>(first),
-                    static_cast<std::size_t>(last - first) + 1, 1u << (line % 8), on);
-            }
-            return;
-        }
         default:
-            if (follows_rows(panel.layout)) {
-                row_layout_row(bytes, panel, y, from, to, on);
-            } else {
-                write_bytes(
-                    bytes +
-                        static_cast<std::size_t>(y / 8) * static_cast<std::size_t>(panel.width) +
-                        static_cast<std::size_t>(from),
-                    static_cast<std::size_t>(to - from) + 1, 1u << (y % 8), on);
-            }
+            line_native_row(bytes, panel, y, from, to, on);
+            return;
+    }
+}
+
+// Rows from..to of logical column x: a native row at 90 and 270 degrees.
+void panel_line_column(std::uint8_t* bytes, const Panel& panel, int x, int from, int to, bool on) {
+    const int w = panel.width - 1;
+    const int h = panel.height - 1;
+    switch (panel.rotation) {
+        case 90:
+            line_native_row(bytes, panel, h - x, from, to, on);
+            return;
+        case 180:
+            line_native_column(bytes, panel, w - x, h - to, h - from, on);
+            return;
+        case 270:
+            line_native_row(bytes, panel, x, w - to, w - from, on);
+            return;
+        default:
+            line_native_column(bytes, panel, x, from, to, on);
             return;
     }
 }
@@ -911,6 +925,7 @@ constexpr renderer_detail::PanelRoutines turned_routines() {
             panel_fill_row<rotation>,
             panel_fill_column<rotation>,
             panel_line_row,
+            panel_line_column,
             panel_fill_block<rotation>,
             flush_batch,
             panel_fill_row_bits<rotation>,

@@ -35,9 +35,10 @@ struct PanelRoutines {
     bool (*get_pixel)(const std::uint8_t* bytes, const Panel& panel, int x, int y);
     void (*fill_row)(const Surface& surface, int from, int to, int y, bool on);
     void (*fill_column)(const Surface& surface, int x, int from, int to, bool on);
-    // A row on its own (draw_line), cut to the window: written at once, since no run of the same
-    // shape follows it to share its bytes.
+    // A row or a column on its own (draw_line), cut to the window: written at once, since no run
+    // of the same shape follows it to share its bytes.
     void (*line_row)(std::uint8_t* bytes, const Panel& panel, int from, int to, int y, bool on);
+    void (*line_column)(std::uint8_t* bytes, const Panel& panel, int x, int from, int to, bool on);
     void (*fill_block)(const Surface& surface, int left, int right, int top, int bottom, bool on);
     // Writes the runs a surface still holds back (see SpanBatch).
     void (*flush)(const Surface& surface);
