@@ -10,40 +10,37 @@ using renderer_detail::pair_kerning;
 
 namespace {
 
-bool is_continuation(unsigned byte) {
-    return (byte & 0xC0u) == 0x80u;
+bool is_continuation(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0u) == 0x80u;
 }
 
 }  // namespace
 
 // The lead byte gives the length; the least value a sequence of that length may carry (shorter
 // forms are overlong) is 2^(5 * length - 4), below which a two-byte lead of C2 or more never
-// falls.
+// falls. A malformed sequence moves text by its first byte only.
 std::uint32_t decode_utf8(const char*& text, const char* end) {
-    const unsigned lead = static_cast<unsigned char>(*text);
     const char* next = text + 1;
+    const unsigned lead = static_cast<unsigned char>(*text);
     std::uint32_t code = lead;
     if (lead >= 0x80u) {
-        if (lead < 0xC2u || lead > 0xF4u) {
-            ++text;
-            return invalid_code_point;
-        }
-        const int length = lead >= 0xF0u ? 4 : lead >= 0xE0u ? 3 : 2;
-        code = lead & (0x7Fu >> length);
-        // A continuation byte is never the NUL, so the test stops at the end of the string too.
-        for (int i = 1; i < length; ++i, ++next) {
-            const unsigned byte = static_cast<unsigned char>(*next);
-            if (next == end || !is_continuation(byte)) {
-                ++text;
-                return invalid_code_point;
+        code = invalid_code_point;
+        if (lead - 0xC2u <= 0xF4u - 0xC2u) {
+            const unsigned length = 2u + (lead >= 0xE0u) + (lead >= 0xF0u);
+            std::uint32_t value = lead & (0x7Fu >> length);
+            const char* byte = next;
+            // A continuation byte is never the NUL, so the test stops at the end of the string
+            // too.
+            while (byte != text + length && byte != end && is_continuation(*byte)) {
+                value = value << 6 | (static_cast<unsigned char>(*byte) & 0x3Fu);
+                ++byte;
             }
-            code = code << 6 | (byte & 0x3Fu);
-        }
-        // 0x1B << 11 .. (0x1C << 11) - 1 are the surrogates D800 to DFFF.
-        if (code < (std::uint32_t{1} << (5 * length - 4)) || code > 0x10FFFFu ||
-            code >> 11 == 0x1Bu) {
-            ++text;
-            return invalid_code_point;
+            // 0x1B << 11 .. (0x1C << 11) - 1 are the surrogates D800 to DFFF.
+            if (byte == text + length && value >= (std::uint32_t{1} << (5 * length - 4)) &&
+                value <= 0x10FFFFu && value >> 11 != 0x1Bu) {
+                code = value;
+                next = byte;
+            }
         }
     }
     text = next;
@@ -56,7 +53,7 @@ std::uint32_t font_glyph_index(const Font& font, std::uint32_t code_point) {
 
 GlyphBox font_glyph_box(const Font& font, std::uint32_t glyph) {
     const renderer_detail::GlyphRecord record = renderer_detail::glyph_record(font, glyph);
-    return GlyphBox{record.left, record.top, record.width, record.height,
+    return GlyphBox{record.left(), record.top(), record.width(), record.height(),
                     glyph_advance(font, glyph)};
 }
 

@@ -3,7 +3,9 @@
 #ifndef RENDERER_DETAIL_FONT_TABLES_H
 #define RENDERER_DETAIL_FONT_TABLES_H
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "renderer/detail/spans.h"
 #include "renderer/font.h"
@@ -27,27 +29,32 @@ inline std::uint32_t read_field(const std::uint8_t* data, std::uint32_t bit, uns
     return read_bits(data, bit, count - 16) << 16 | read_bits(data, bit + count - 16, 16);
 }
 
+// A glyph's record, its fields in the order they are stored: offset, width, height, left and
+// top (left and top with the font's left_min and top_min added).
 struct GlyphRecord {
-    std::uint32_t offset;
-    int width;
-    int height;
-    int left;
-    int top;
+    std::uint32_t field[sizeof(FontRecordFields)];
+
+    std::uint32_t offset() const { return field[0]; }
+    int width() const { return static_cast<int>(field[1]); }
+    int height() const { return static_cast<int>(field[2]); }
+    int left() const { return static_cast<int>(field[3]); }
+    int top() const { return static_cast<int>(field[4]); }
 };
 
+// The fields one after the other, in one loop: a record is read once a glyph, and a loop keeps
+// the code small.
 inline GlyphRecord glyph_record(const Font& font, std::uint32_t glyph) {
-    const FontRecordFields fields = font.fields;
-    std::uint32_t bit = glyph * std::uint32_t{font.record_bits};
+    std::uint8_t widths[sizeof(FontRecordFields)];
+    std::memcpy(widths, &font.fields, sizeof widths);
     GlyphRecord record;
-    record.offset = read_field(font.records, bit, fields.offset);
-    bit += fields.offset;
-    record.width = static_cast<int>(read_bits(font.records, bit, fields.width));
-    bit += fields.width;
-    record.height = static_cast<int>(read_bits(font.records, bit, fields.height));
-    bit += fields.height;
-    record.left = font.left_min + static_cast<int>(read_bits(font.records, bit, fields.left));
-    bit += fields.left;
-    record.top = font.top_min + static_cast<int>(read_bits(font.records, bit, fields.top));
+    std::uint32_t bit = glyph * std::uint32_t{font.record_bits};
+    for (std::size_t i = 0; i < sizeof widths; ++i) {
+        record.field[i] = read_field(font.records, bit, widths[i]);
+        bit += widths[i];
+    }
+    // Unsigned sums that wrap around to the negative values.
+    record.field[3] += static_cast<std::uint32_t>(font.left_min);
+    record.field[4] += static_cast<std::uint32_t>(font.top_min);
     return record;
 }
 

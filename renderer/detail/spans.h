@@ -283,8 +283,10 @@ inline void put_row_bits(std::uint8_t* bytes, std::size_t bit, std::uint32_t bit
     const unsigned shift = static_cast<unsigned>(bit % 8);
     const unsigned last = (shift + count - 1) / 8;
     const std::uint32_t head = bits >> shift;
-    const auto put = [on](std::uint8_t& target, unsigned mask) {
-        target = static_cast<std::uint8_t>(on ? target | mask : target & ~mask);
+    // Without a branch: a byte b becomes b | mask when on, b & ~mask when not.
+    const unsigned fill = 0u - static_cast<unsigned>(on);
+    const auto put = [fill](std::uint8_t& target, unsigned mask) {
+        target = static_cast<std::uint8_t>(target ^ ((target ^ fill) & mask));
     };
     put(byte[0], head >> 24);
     if (last >= 1) {
