@@ -44,11 +44,11 @@ struct GlyphRecord {
 // The fields one after the other, in one loop: a record is read once a glyph, and a loop keeps
 // the code small.
 inline GlyphRecord glyph_record(const Font& font, std::uint32_t glyph) {
-    std::uint8_t widths[sizeof(FontRecordFields)];
-    std::memcpy(widths, &font.fields, sizeof widths);
+    // The widths of the fields, as the bytes of the struct that holds them.
+    const auto* const widths = reinterpret_cast<const std::uint8_t*>(&font.fields);
     GlyphRecord record;
     std::uint32_t bit = glyph * std::uint32_t{font.record_bits};
-    for (std::size_t i = 0; i < sizeof widths; ++i) {
+    for (std::size_t i = 0; i < sizeof(FontRecordFields); ++i) {
         record.field[i] = read_field(font.records, bit, widths[i]);
         bit += widths[i];
     }
