@@ -20,30 +20,28 @@ bool is_continuation(char byte) {
 // forms are overlong) is 2^(5 * length - 4), below which a two-byte lead of C2 or more never
 // falls. A malformed sequence moves text by its first byte only.
 std::uint32_t decode_utf8(const char*& text, const char* end) {
-    const char* next = text + 1;
-    const unsigned lead = static_cast<unsigned char>(*text);
-    std::uint32_t code = lead;
-    if (lead >= 0x80u) {
-        code = invalid_code_point;
-        if (lead - 0xC2u <= 0xF4u - 0xC2u) {
-            const unsigned length = 2u + (lead >= 0xE0u) + (lead >= 0xF0u);
-            std::uint32_t value = lead & (0x7Fu >> length);
-            const char* byte = next;
-            // A continuation byte is never the NUL, so the test stops at the end of the string
-            // too.
-            while (byte != text + length && byte != end && is_continuation(*byte)) {
-                value = value << 6 | (static_cast<unsigned char>(*byte) & 0x3Fu);
-                ++byte;
-            }
-            // 0x1B << 11 .. (0x1C << 11) - 1 are the surrogates D800 to DFFF.
-            if (byte == text + length && value >= (std::uint32_t{1} << (5 * length - 4)) &&
-                value <= 0x10FFFFu && value >> 11 != 0x1Bu) {
-                code = value;
-                next = byte;
-            }
-        }
+    const char* const first = text++;
+    const unsigned lead = static_cast<unsigned char>(*first);
+    if (lead < 0x80u) {
+        return lead;
     }
-    text = next;
+    if (lead - 0xC2u > 0xF4u - 0xC2u) {
+        return invalid_code_point;
+    }
+    const unsigned length = 2u + (lead >= 0xE0u) + (lead >= 0xF0u);
+    std::uint32_t code = lead & (0x7Fu >> length);
+    // A continuation byte is never the NUL, so the test stops at the end of the string too.
+    for (const char* byte = text; byte != first + length; ++byte) {
+        if (byte == end || !is_continuation(*byte)) {
+            return invalid_code_point;
+        }
+        code = code << 6 | (static_cast<unsigned char>(*byte) & 0x3Fu);
+    }
+    // 0x1B << 11 .. (0x1C << 11) - 1 are the surrogates D800 to DFFF.
+    if (code < (std::uint32_t{1} << (5 * length - 4)) || code > 0x10FFFFu || code >> 11 == 0x1Bu) {
+        return invalid_code_point;
+    }
+    text = first + length;
     return code;
 }
 

@@ -128,15 +128,19 @@ void renderer_detail::paint_rows(const TextTarget& text, const Font& font, std::
     const int right = left + width - 1;
     const int top = text.baseline + record.top();
     const int bottom = top + record.height() - 1;
-    if (width == 0 || left > window.right || right < window.left || top > window.bottom ||
-        bottom < window.top) {
+    // Rows below the window are never reached, so a glyph wholly below it draws nothing too.
+    if (width == 0 || left > window.right || right < window.left || bottom < window.top) {
         return;
     }
     const bool cut = left < window.left || right > window.right || top < window.top ||
                      window.routines != nullptr;
     const int last = bottom < window.bottom ? bottom : window.bottom;
     const bool on = text.on;
-    const unsigned marks = font.encoding == GlyphEncoding::repeated_rows ? 1 : 0;
+    // One bit a row after the first for repeated rows, none for rows.
+    static_assert(static_cast<int>(GlyphEncoding::rows) == 0 &&
+                      static_cast<int>(GlyphEncoding::repeated_rows) == 1,
+                  "the encoding of a rows font is its number of mark bits");
+    const unsigned marks = static_cast<unsigned>(font.encoding);
     const std::uint8_t* const bitmaps = font.bitmaps;
     std::uint32_t bit = record.offset();
     std::uint32_t row_start = bit;  // where the pixels of the row being drawn begin
@@ -224,8 +228,8 @@ int renderer_detail::walk_text(const Font& font, const char* text, const char* e
 int LowLevelRenderer::draw_text_until(int x, int y, const char* utf8, const char* end,
                                       const Font& font, bool on) {
     const renderer_detail::TextTarget target{surface(), y, on};
-    const bool visible =
-        !target.window.empty() && y > -renderer_detail::far_pen && y < renderer_detail::far_pen;
+    // An empty window is left to the painters, which cut every glyph to nothing there.
+    const bool visible = y > -renderer_detail::far_pen && y < renderer_detail::far_pen;
     return renderer_detail::walk_text(font, utf8, end, x, visible ? &target : nullptr);
 }
 

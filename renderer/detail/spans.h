@@ -288,18 +288,22 @@ inline void put_row_bits(std::uint8_t* bytes, std::size_t bit, std::uint32_t bit
     const auto put = [fill](std::uint8_t& target, unsigned mask) {
         target = static_cast<std::uint8_t>(target ^ ((target ^ fill) & mask));
     };
-    put(byte[0], head >> 24);
-    if (last >= 1) {
-        put(byte[1], (head >> 16) & 0xFFu);
-    }
-    if (last >= 2) {
-        put(byte[2], (head >> 8) & 0xFFu);
-    }
-    if (last >= 3) {
-        put(byte[3], head & 0xFFu);
-    }
-    if (last >= 4) {
-        put(byte[4], (bits << (8 - shift)) & 0xFFu);
+    // From the last byte back to the first.
+    switch (last) {
+        case 4:
+            put(byte[4], (bits << (8 - shift)) & 0xFFu);
+            [[fallthrough]];
+        case 3:
+            put(byte[3], head & 0xFFu);
+            [[fallthrough]];
+        case 2:
+            put(byte[2], (head >> 8) & 0xFFu);
+            [[fallthrough]];
+        case 1:
+            put(byte[1], (head >> 16) & 0xFFu);
+            [[fallthrough]];
+        default:
+            put(byte[0], head >> 24);
     }
 }
 
