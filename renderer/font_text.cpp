@@ -1,5 +1,7 @@
-// Text in Fonts: each glyph is tested once against the visible window by its box, and each of
-// its rows reaches the buffer as words of pixels through the spans' fill_row_bits.
+// Text in Fonts: the walk over the text moves the pen and hands each glyph to its font's
+// painter, which cuts the glyph to the visible window and writes its rows as words of pixels
+// through the spans' put_row_bits (rows) or fill_row_bits (runs).
+#include <climits>
 #include <cstdint>
 
 #include "renderer/detail/font_tables.h"
@@ -222,7 +224,9 @@ int renderer_detail::walk_text(const Font& font, const char* text, const char* e
         }
         pen += font.advances[glyph];
     }
-    return saturate(pen);
+    // saturate(pen), in fewer steps: pen is its low word unless it left the int range.
+    const int low = static_cast<int>(static_cast<std::uint32_t>(pen));
+    return low == pen ? low : pen < 0 ? INT_MIN : INT_MAX;
 }
 
 int LowLevelRenderer::draw_text_until(int x, int y, const char* utf8, const char* end,
