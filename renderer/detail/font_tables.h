@@ -12,21 +12,29 @@
 
 namespace renderer_detail {
 
+// The four bytes from `at` on, the first the most significant.
+inline std::uint32_t big_endian_word(const std::uint8_t* at) {
+    return std::uint32_t{at[0]} << 24 | std::uint32_t{at[1]} << 16 | std::uint32_t{at[2]} << 8 |
+           std::uint32_t{at[3]};
+}
+
 // count (0 to 25) bits from bit `bit` of data on, most significant first. Reads the four bytes
 // from bit / 8 on, which the encoder leaves room for at the end of every table.
 inline std::uint32_t read_bits(const std::uint8_t* data, std::uint32_t bit, unsigned count) {
-    const std::uint8_t* const at = data + bit / 8;
-    const std::uint32_t word = std::uint32_t{at[0]} << 24 | std::uint32_t{at[1]} << 16 |
-                               std::uint32_t{at[2]} << 8 | std::uint32_t{at[3]};
+    const std::uint32_t word = big_endian_word(data + bit / 8);
     return count == 0 ? 0 : (word << (bit % 8)) >> (32 - count);
 }
 
-// A field of up to 32 bits.
+// The same for a field of up to 32 bits, which may reach into a fifth byte; that byte is read
+// only then.
 inline std::uint32_t read_field(const std::uint8_t* data, std::uint32_t bit, unsigned count) {
-    if (count <= 24) {
-        return read_bits(data, bit, count);
+    const std::uint8_t* const at = data + bit / 8;
+    const unsigned shift = bit % 8;
+    std::uint32_t word = big_endian_word(at) << shift;
+    if (shift + count > 32) {
+        word |= std::uint32_t{at[4]} >> (8 - shift);
     }
-    return read_bits(data, bit, count - 16) << 16 | read_bits(data, bit + count - 16, 16);
+    return count == 0 ? 0 : word >> (32 - count);
 }
 
 // A glyph's record, its fields in the order they are stored: offset, width, height, left and
