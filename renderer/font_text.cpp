@@ -137,7 +137,6 @@ void renderer_detail::paint_rows(const TextTarget& text, const Font& font, std::
     const bool cut = left < window.left || right > window.right || top < window.top ||
                      window.routines != nullptr;
     const int last = bottom < window.bottom ? bottom : window.bottom;
-    const bool on = text.on;
     // One bit a row after the first for repeated rows, none for rows.
     static_assert(static_cast<int>(GlyphEncoding::rows) == 0 &&
                       static_cast<int>(GlyphEncoding::repeated_rows) == 1,
@@ -170,7 +169,8 @@ void renderer_detail::paint_rows(const TextTarget& text, const Font& font, std::
         for (int column = 0;;) {
             if (bits == 0) {
             } else if (!cut) {
-                put_row_bits(window.bytes, target + static_cast<unsigned>(column), bits, count, on);
+                put_row_bits(window.bytes, target + static_cast<unsigned>(column), bits, count,
+                             text.on);
             } else if (y >= window.top) {
                 // The piece's columns within the window.
                 const int x = left + column;
@@ -181,11 +181,11 @@ void renderer_detail::paint_rows(const TextTarget& text, const Font& font, std::
                 if (from > to) {
                 } else if (seldom(window.routines != nullptr)) {
                     window.routines->fill_row_bits(window, from, y, bits << (from - x),
-                                                   static_cast<unsigned>(to - from + 1), on);
+                                                   static_cast<unsigned>(to - from + 1), text.on);
                 } else {
                     put_row_bits(window.bytes, target + static_cast<unsigned>(from - left),
                                  (bits << (from - x)) & (~std::uint32_t{0} << (31 - (to - from))),
-                                 static_cast<unsigned>(to - from + 1), on);
+                                 static_cast<unsigned>(to - from + 1), text.on);
                 }
             }
             column += 24;
