@@ -212,7 +212,10 @@ int renderer_detail::walk_text(const Font& font, const char* text, const char* e
         if (byte < 0x80u) {
             ++text;
         } else {
-            code = decode_utf8(text, end);
+            // Through a copy, so that text itself can stay in a register.
+            const char* next = text;
+            code = decode_utf8(next, end);
+            text = next;
         }
         const std::uint32_t glyph = renderer_detail::range_glyph(font, code);
         if (kerned && previous != no_glyph) {
