@@ -119,8 +119,9 @@ void renderer_detail::paint_runs(const TextTarget& target, const Font& font, std
 
 // Each row goes to the buffer in pieces of up to 24 columns. A glyph wholly inside the window
 // (or cut only by its bottom), as nearly every one is, has its rows written with no cutting, one
-// buffer row apart. Otherwise each piece is cut to the window here, and in a panel's own layout
-// (routines set), where rows are not one buffer row apart, handed to the panel's routine.
+// buffer row apart, by put_row_bits. Otherwise rows outside the window are skipped here and each
+// piece of the others is cut to the window's columns by fill_row_bits_in_columns, which in a
+// panel's own layout (routines set) hands it to the panel's routine.
 void renderer_detail::paint_rows(const TextTarget& text, const Font& font, std::uint32_t glyph,
                                  int pen) {
     const Surface& window = text.window;
@@ -172,21 +173,8 @@ void renderer_detail::paint_rows(const TextTarget& text, const Font& font, std::
                 put_row_bits(window.bytes, target + static_cast<unsigned>(column), bits, count,
                              text.on);
             } else if (y >= window.top) {
-                // The piece's columns within the window.
-                const int x = left + column;
-                const int from = x > window.left ? x : window.left;
-                const int to = x + static_cast<int>(count) - 1 < window.right
-                                   ? x + static_cast<int>(count) - 1
-                                   : window.right;
-                if (from > to) {
-                } else if (seldom(window.routines != nullptr)) {
-                    window.routines->fill_row_bits(window, from, y, bits << (from - x),
-                                                   static_cast<unsigned>(to - from + 1), text.on);
-                } else {
-                    put_row_bits(window.bytes, target + static_cast<unsigned>(from - left),
-                                 (bits << (from - x)) & (~std::uint32_t{0} << (31 - (to - from))),
-                                 static_cast<unsigned>(to - from + 1), text.on);
-                }
+                fill_row_bits_in_columns(window, target - static_cast<std::size_t>(left),
+                                         left + column, y, bits, count, text.on);
             }
             column += 24;
             if (column >= width) {

@@ -307,6 +307,27 @@ inline void put_row_bits(std::uint8_t* bytes, std::size_t bit, std::uint32_t bit
     }
 }
 
+// The same for `count` pixels of row y from column x on, cut to the window's columns, for a row
+// y already within the window's rows whose column 0 is bit row_bit of the buffer: a piece of a
+// glyph's row that is not wholly inside the window. x + count must not pass the int range.
+inline void fill_row_bits_in_columns(const Surface& surface, std::size_t row_bit, int x, int y,
+                                     std::uint32_t bits, unsigned count, bool on) {
+    const int from = x > surface.left ? x : surface.left;
+    const int last = x + static_cast<int>(count) - 1;
+    const int to = last < surface.right ? last : surface.right;
+    if (from > to) {
+        return;
+    }
+    bits <<= from - x;
+    count = static_cast<unsigned>(to - from + 1);
+    if (seldom(surface.routines != nullptr)) {
+        surface.routines->fill_row_bits(surface, from, y, bits, count, on);
+        return;
+    }
+    put_row_bits(surface.bytes, row_bit + static_cast<unsigned>(from),
+                 bits & (~std::uint32_t{0} << (32 - count)), count, on);
+}
+
 // The same for `count` pixels of row y from column x on, cut to the window: the row of a glyph.
 // x + count must not pass the int range.
 inline void fill_row_bits(const Surface& surface, int x, int y, std::uint32_t bits, unsigned count,
