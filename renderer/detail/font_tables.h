@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "renderer/detail/spans.h"
 #include "renderer/font.h"
@@ -53,6 +52,7 @@ struct GlyphRecord {
 // the code small.
 inline GlyphRecord glyph_record(const Font& font, std::uint32_t glyph) {
     // The widths of the fields, as the bytes of the struct that holds them.
+    static_assert(sizeof(FontRecordFields) == 5, "five widths of one byte each, in order");
     const auto* const widths = reinterpret_cast<const std::uint8_t*>(&font.fields);
     GlyphRecord record;
     std::uint32_t bit = glyph * std::uint32_t{font.record_bits};
