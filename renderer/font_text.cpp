@@ -168,11 +168,10 @@ void renderer_detail::paint_rows(const TextTarget& text, const Font& font, std::
         std::uint32_t bits = head;
         unsigned count = head_count;
         for (int column = 0;;) {
-            if (bits == 0) {
-            } else if (!cut) {
+            if (bits != 0 && !cut) {
                 put_row_bits(window.bytes, target + static_cast<unsigned>(column), bits, count,
                              text.on);
-            } else if (y >= window.top) {
+            } else if (bits != 0 && y >= window.top) {
                 fill_row_bits_in_columns(window, target - static_cast<std::size_t>(left),
                                          left + column, y, bits, count, text.on);
             }
