@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "renderer/detail/filled_rows.h"
 #include "renderer/detail/spans.h"
 #include "renderer/low_level_renderer.h"
 
@@ -679,6 +680,151 @@ void native_block(const Surface& surface, int nx0, int nx1, int ny0, int ny1, bo
     }
 }
 
+// ---- Filled discs and ellipses along the native lines ---------------------------------------
+//
+// A turn maps the pixel grid onto itself without changing distances, so a disc turned is the
+// disc about the turned centre, and an ellipse turned by 90 or 270 degrees is the ellipse of
+// swapped radii. Both are therefore drawn straight in native coordinates, along the lines that
+// suit the layout, with no logical run in between.
+
+// The columns and rows, inclusive, that a shape may change, in native coordinates.
+struct NativeWindow {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+NativeWindow native_window(const Surface& surface) {
+    const Panel& panel = *surface.panel;
+    const int w = panel.width - 1;
+    const int h = panel.height - 1;
+    switch (panel.rotation) {
+        case 90:
+            return {surface.top, h - surface.right, surface.bottom, h - surface.left};
+        case 180:
+            return {w - surface.right, h - surface.bottom, w - surface.left, h - surface.top};
+        case 270:
+            return {w - surface.bottom, surface.left, w - surface.top, surface.right};
+        default:
+            return {surface.left, surface.top, surface.right, surface.bottom};
+    }
+}
+
+// The native point of logical (x, y), anywhere; false when it leaves the int range.
+bool native_centre(const Panel& panel, int x, int y, int& native_x, int& native_y) {
+    const std::int64_t w = panel.width - 1;
+    const std::int64_t h = panel.height - 1;
+    std::int64_t nx = x;
+    std::int64_t ny = y;
+    switch (panel.rotation) {
+        case 90:
+            nx = y, ny = h - x;
+            break;
+        case 180:
+            nx = w - x, ny = h - y;
+            break;
+        case 270:
+            nx = w - y, ny = x;
+            break;
+        default:
+            break;
+    }
+    constexpr std::int64_t int_max = 2147483647;
+    if (nx > int_max || ny > int_max || nx < -int_max - 1 || ny < -int_max - 1) {
+        return false;
+    }
+    native_x = static_cast<int>(nx);
+    native_y = static_cast<int>(ny);
+    return true;
+}
+
+// A disc is drawn along native rows: in the row layouts they follow the bytes, in pages they
+// cross them and go through the batch, a page's byte then written once for its eight rows.
+bool panel_fill_disc(const Surface& surface, int cx, int cy, int r, bool on) {
+    const Panel& panel = *surface.panel;
+    int nx = 0;
+    int ny = 0;
+    if (!native_centre(panel, cx, cy, nx, ny)) {
+        return false;
+    }
+    const NativeWindow window = native_window(surface);
+    if (follows_rows(panel.layout)) {
+        settle_batch(surface, on);
+        std::uint8_t* const bytes = surface.bytes;
+        const std::size_t pitch = row_pitch(panel);
+        renderer_detail::fill_disc<int>(
+            window, nx, ny, r, [&window, bytes, pitch, on](std::int64_t from, std::int64_t to,
+                                                           std::int64_t y) {
+                from = from < window.left ? window.left : from;
+                to = to > window.right ? window.right : to;
+                if (from <= to) {
+                    const std::size_t first = static_cast<std::size_t>(y) * pitch;
+                    fill_bits(bytes, first + static_cast<std::size_t>(from),
+                              first + static_cast<std::size_t>(to), on);
+                }
+            });
+    } else {
+        renderer_detail::fill_disc<int>(
+            window, nx, ny, r, [&window, &surface, on](std::int64_t from, std::int64_t to,
+                                                       std::int64_t y) {
+                from = from < window.left ? window.left : from;
+                to = to > window.right ? window.right : to;
+                if (from <= to) {
+                    crossing_run(surface, static_cast<int>(y), static_cast<int>(from),
+                                 static_cast<int>(to), on);
+                }
+            });
+    }
+    return true;
+}
+
+// An ellipse is drawn along the lines that follow the bytes: native rows in the row layouts,
+// native columns in pages. Along logical columns only with both radii at least 1, where its
+// pixels are the same turned (renderer/detail/filled_rows.h); otherwise the logical runs do it.
+bool panel_fill_ellipse(const Surface& surface, int cx, int cy, int rx, int ry, bool on) {
+    const Panel& panel = *surface.panel;
+    const bool turned = panel.rotation % 180 != 0;
+    const bool along_columns = !follows_rows(panel.layout);
+    if (turned != along_columns && (rx < 1 || ry < 1)) {
+        return false;
+    }
+    int nx = 0;
+    int ny = 0;
+    if (!native_centre(panel, cx, cy, nx, ny)) {
+        return false;
+    }
+    const NativeWindow window = native_window(surface);
+    // The radii along the native x and y.
+    const int native_rx = turned ? ry : rx;
+    const int native_ry = turned ? rx : ry;
+    settle_batch(surface, on);
+    std::uint8_t* const bytes = surface.bytes;
+    if (!along_columns) {
+        const std::size_t pitch = row_pitch(panel);
+        renderer_detail::fill_ellipse_rows<std::int64_t>(
+            nx, ny, native_rx, native_ry, [&window, bytes, pitch, on](int from, int to, int y) {
+                from = from < window.left ? window.left : from;
+                to = to > window.right ? window.right : to;
+                if (y >= window.top && y <= window.bottom && from <= to) {
+                    const std::size_t first = static_cast<std::size_t>(y) * pitch;
+                    fill_bits(bytes, first + static_cast<std::size_t>(from),
+                              first + static_cast<std::size_t>(to), on);
+                }
+            });
+    } else {
+        renderer_detail::fill_ellipse_rows<std::int64_t>(
+            ny, nx, native_ry, native_rx, [&window, &panel, bytes, on](int from, int to, int x) {
+                from = from < window.top ? window.top : from;
+                to = to > window.bottom ? window.bottom : to;
+                if (x >= window.left && x <= window.right && from <= to) {
+                    pages_column(bytes, panel, x, from, to, on);
+                }
+            });
+    }
+    return true;
+}
+
 // ---- The routines: logical runs turned into native ones --------------------------------------
 
 template <int rotation>
@@ -866,7 +1012,9 @@ constexpr renderer_detail::PanelRoutines turned_routines() {
             flush_batch,
             panel_fill_row_bits<rotation>,
             panel_flip_block,
-            panel_blit};
+            panel_blit,
+            panel_fill_disc,
+            panel_fill_ellipse};
 }
 
 constexpr renderer_detail::PanelRoutines panel_routines[4] = {
