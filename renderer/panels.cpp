@@ -629,23 +629,26 @@ void native_block(const Surface& surface, int nx0, int nx1, int ny0, int ny1, bo
                       static_cast<std::size_t>(ny1) * width + width - 1, on);
             return;
         }
-        // Whole padded rows: every byte from the first row to the last at once, 64 rows at a
-        // time, with the padding bits of each row's last byte kept and put back.
+        // Whole padded rows: every byte of 32 rows at once, with the padding bits of each row's
+        // last byte kept and put back. (Larger blocks than this would leave the processor's
+        // nearest cache on some machines, and the bytes put back would then be fetched again.)
         const std::size_t row_bytes = pitch / 8;
         const unsigned padding = 0xFFu >> (width % 8);
         const std::uint8_t fill = on ? 0xFF : 0x00;
-        for (int top = ny0; top <= ny1; top += 64) {
-            const int rows = ny1 - top + 1 < 64 ? ny1 - top + 1 : 64;
+        const unsigned set = fill & ~padding & 0xFFu;
+        constexpr int block_rows = 32;
+        for (int top = ny0; top <= ny1; top += block_rows) {
+            const int rows = ny1 - top + 1 < block_rows ? ny1 - top + 1 : block_rows;
             std::uint8_t* const first = bytes + static_cast<std::size_t>(top) * row_bytes;
-            std::uint8_t kept[64];
+            std::uint8_t* const last_bytes = first + row_bytes - 1;
+            std::uint8_t kept[block_rows];
             for (int i = 0; i < rows; ++i) {
                 kept[i] = static_cast<std::uint8_t>(
-                    first[static_cast<std::size_t>(i) * row_bytes + row_bytes - 1] & padding);
+                    (last_bytes[static_cast<std::size_t>(i) * row_bytes] & padding) | set);
             }
             std::memset(first, fill, static_cast<std::size_t>(rows) * row_bytes);
             for (int i = 0; i < rows; ++i) {
-                first[static_cast<std::size_t>(i) * row_bytes + row_bytes - 1] =
-                    static_cast<std::uint8_t>((fill & ~padding) | kept[i]);
+                last_bytes[static_cast<std::size_t>(i) * row_bytes] = kept[i];
             }
         }
         return;
@@ -739,8 +742,114 @@ bool native_centre(const Panel& panel, int x, int y, int& native_x, int& native_
     return true;
 }
 
-// A disc is drawn along native rows: in the row layouts they follow the bytes, in pages they
-// cross them and go through the batch, a page's byte then written once for its eight rows.
+// Up to eight rows of one page of `pages`, each a run, gathered so that each byte of the page
+// takes the bits of all of them in one write.
+struct PageRows {
+    int page;
+    unsigned present;  // the rows that hold a run, bit 0 the page's top row
+    int from[8];
+    int to[8];
+};
+
+constexpr int widest_page_edge = 64;
+
+// The runs of a page written: the positions that all of its rows cover at once, then the two
+// edges beside them a position at a time, each position's bits gathered from the rows that
+// start (or end) there. Rows with no position in common, or edges wider than the tables, go
+// one row at a time.
+template <bool on>
+void write_page_rows(std::uint8_t* bytes, std::size_t width, const PageRows& rows) {
+    std::uint8_t* const page = bytes + static_cast<std::size_t>(rows.page) * width;
+    int first = 65536;
+    int core_first = -1;
+    int core_last = 65536;
+    int last = -1;
+    for (unsigned i = 0; i < 8; ++i) {
+        if ((rows.present >> i) & 1u) {
+            first = rows.from[i] < first ? rows.from[i] : first;
+            core_first = rows.from[i] > core_first ? rows.from[i] : core_first;
+            core_last = rows.to[i] < core_last ? rows.to[i] : core_last;
+            last = rows.to[i] > last ? rows.to[i] : last;
+        }
+    }
+    const auto write = [page](int p, unsigned mask) {
+        page[p] = static_cast<std::uint8_t>(on ? page[p] | mask : page[p] & ~mask);
+    };
+    if (core_first > core_last || core_first - first > widest_page_edge ||
+        last - core_last > widest_page_edge) {
+        for (unsigned i = 0; i < 8; ++i) {
+            if ((rows.present >> i) & 1u) {
+                write_bytes(page + rows.from[i],
+                            static_cast<std::size_t>(rows.to[i] - rows.from[i]) + 1, 1u << i, on);
+            }
+        }
+        return;
+    }
+    // One more entry than the widest edge: a row that starts at the core, or ends there, adds
+    // nothing at the table's end, where no position reads it.
+    std::uint8_t starts[widest_page_edge + 1];
+    std::uint8_t ends[widest_page_edge + 1];
+    const int left = core_first - first;
+    const int right = last - core_last;
+    std::memset(starts, 0, sizeof starts);
+    std::memset(ends, 0, sizeof ends);
+    for (unsigned i = 0; i < 8; ++i) {
+        if ((rows.present >> i) & 1u) {
+            starts[rows.from[i] - first] = static_cast<std::uint8_t>(
+                starts[rows.from[i] - first] | (rows.from[i] < core_first ? 1u << i : 0u));
+            ends[last - rows.to[i]] = static_cast<std::uint8_t>(
+                ends[last - rows.to[i]] | (rows.to[i] > core_last ? 1u << i : 0u));
+        }
+    }
+    unsigned mask = 0;
+    for (int k = 0; k < left; ++k) {
+        mask |= starts[k];
+        write(first + k, mask);
+    }
+    mask = 0;
+    for (int k = 0; k < right; ++k) {
+        mask |= ends[k];
+        write(last - k, mask);
+    }
+    write_bytes(page + core_first, static_cast<std::size_t>(core_last - core_first) + 1,
+                rows.present, on);
+}
+
+template <bool on>
+void fill_disc_pages(const Surface& surface, const NativeWindow& window, int nx, int ny, int r) {
+    std::uint8_t* const bytes = surface.bytes;
+    const std::size_t width = static_cast<std::size_t>(surface.panel->width);
+    PageRows rows;
+    rows.page = -1;
+    rows.present = 0;
+    renderer_detail::fill_disc<int>(
+        window, nx, ny, r,
+        [&window, &rows, bytes, width](std::int64_t from, std::int64_t to, std::int64_t y) {
+            from = from < window.left ? window.left : from;
+            to = to > window.right ? window.right : to;
+            if (from > to) {
+                return;
+            }
+            const int page = static_cast<int>(y / 8);
+            const unsigned slot = static_cast<unsigned>(y % 8);
+            if (page != rows.page || ((rows.present >> slot) & 1u) != 0) {
+                if (rows.present != 0) {
+                    write_page_rows<on>(bytes, width, rows);
+                }
+                rows.page = page;
+                rows.present = 0;
+            }
+            rows.from[slot] = static_cast<int>(from);
+            rows.to[slot] = static_cast<int>(to);
+            rows.present |= 1u << slot;
+        });
+    if (rows.present != 0) {
+        write_page_rows<on>(bytes, width, rows);
+    }
+}
+
+// A disc is drawn along native rows: in the row layouts they follow the bytes; in pages they
+// cross them, and the rows of each page are gathered so that each of its bytes is written once.
 bool panel_fill_disc(const Surface& surface, int cx, int cy, int r, bool on) {
     const Panel& panel = *surface.panel;
     int nx = 0;
@@ -749,8 +858,8 @@ bool panel_fill_disc(const Surface& surface, int cx, int cy, int r, bool on) {
         return false;
     }
     const NativeWindow window = native_window(surface);
+    settle_batch(surface, on);
     if (follows_rows(panel.layout)) {
-        settle_batch(surface, on);
         std::uint8_t* const bytes = surface.bytes;
         const std::size_t pitch = row_pitch(panel);
         renderer_detail::fill_disc<int>(
@@ -764,17 +873,10 @@ bool panel_fill_disc(const Surface& surface, int cx, int cy, int r, bool on) {
                               first + static_cast<std::size_t>(to), on);
                 }
             });
+    } else if (on) {
+        fill_disc_pages<true>(surface, window, nx, ny, r);
     } else {
-        renderer_detail::fill_disc<int>(
-            window, nx, ny, r, [&window, &surface, on](std::int64_t from, std::int64_t to,
-                                                       std::int64_t y) {
-                from = from < window.left ? window.left : from;
-                to = to > window.right ? window.right : to;
-                if (from <= to) {
-                    crossing_run(surface, static_cast<int>(y), static_cast<int>(from),
-                                 static_cast<int>(to), on);
-                }
-            });
+        fill_disc_pages<false>(surface, window, nx, ny, r);
     }
     return true;
 }
