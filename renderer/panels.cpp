@@ -754,12 +754,57 @@ struct PageRows {
 constexpr int widest_page_edge = 64;
 
 // The runs of a page written: the positions that all of its rows cover at once, then the two
-// edges beside them a position at a time, each position's bits gathered from the rows that
-// start (or end) there. Rows with no position in common, or edges wider than the tables, go
-// one row at a time.
-template <bool on>
-void write_page_rows(std::uint8_t* bytes, std::size_t width, const PageRows& rows) {
+// edges beside them. When all eight rows hold runs whose starts, and whose ends, come in order
+// (the rows of a disc's half), an edge is eight stretches at most, each under the rows begun
+// so far. Otherwise each edge goes a position at a time, each position's bits gathered from the
+// rows that start (or end) there; rows with no position in common, or edges wider than the
+// tables, go one row at a time.
+void write_page_rows(std::uint8_t* bytes, std::size_t width, const PageRows& rows, bool on) {
     std::uint8_t* const page = bytes + static_cast<std::size_t>(rows.page) * width;
+    if (rows.present == 0xFFu) {
+        const int* const from = rows.from;
+        const int* const to = rows.to;
+        bool starts_rise = true;
+        bool starts_fall = true;
+        bool ends_rise = true;
+        bool ends_fall = true;
+        for (int i = 1; i < 8; ++i) {
+            starts_rise = starts_rise && from[i] >= from[i - 1];
+            starts_fall = starts_fall && from[i] <= from[i - 1];
+            ends_rise = ends_rise && to[i] >= to[i - 1];
+            ends_fall = ends_fall && to[i] <= to[i - 1];
+        }
+        const int core_first = starts_rise ? from[7] : from[0];
+        const int core_last = ends_rise ? to[0] : to[7];
+        if ((starts_rise || starts_fall) && (ends_rise || ends_fall) && core_first <= core_last) {
+            const auto stretch = [page, on](int p0, int p1, unsigned mask) {
+                if (p1 - p0 >= 8) {
+                    write_bytes(page + p0, static_cast<std::size_t>(p1 - p0), mask, on);
+                    return;
+                }
+                for (int p = p0; p < p1; ++p) {
+                    write_byte(page[p], mask, on);
+                }
+            };
+            for (int k = 0; k < 7; ++k) {
+                // Rising starts: rows 0..k begun; falling: rows 7 - k..7.
+                if (starts_rise) {
+                    stretch(from[k], from[k + 1], 0xFFu >> (7 - k));
+                } else {
+                    stretch(from[7 - k], from[6 - k], (0xFFu << (7 - k)) & 0xFFu);
+                }
+                // Rising ends: rows 7 - k..7 still going; falling: rows 0..k.
+                if (ends_rise) {
+                    stretch(to[6 - k] + 1, to[7 - k] + 1, (0xFFu << (7 - k)) & 0xFFu);
+                } else {
+                    stretch(to[k + 1] + 1, to[k] + 1, 0xFFu >> (7 - k));
+                }
+            }
+            write_bytes(page + core_first, static_cast<std::size_t>(core_last - core_first) + 1,
+                        0xFFu, on);
+            return;
+        }
+    }
     int first = 65536;
     int core_first = -1;
     int core_last = 65536;
@@ -772,9 +817,6 @@ void write_page_rows(std::uint8_t* bytes, std::size_t width, const PageRows& row
             last = rows.to[i] > last ? rows.to[i] : last;
         }
     }
-    const auto write = [page](int p, unsigned mask) {
-        page[p] = static_cast<std::uint8_t>(on ? page[p] | mask : page[p] & ~mask);
-    };
     if (core_first > core_last || core_first - first > widest_page_edge ||
         last - core_last > widest_page_edge) {
         for (unsigned i = 0; i < 8; ++i) {
@@ -789,8 +831,6 @@ void write_page_rows(std::uint8_t* bytes, std::size_t width, const PageRows& row
     // nothing at the table's end, where no position reads it.
     std::uint8_t starts[widest_page_edge + 1];
     std::uint8_t ends[widest_page_edge + 1];
-    const int left = core_first - first;
-    const int right = last - core_last;
     std::memset(starts, 0, sizeof starts);
     std::memset(ends, 0, sizeof ends);
     for (unsigned i = 0; i < 8; ++i) {
@@ -801,51 +841,19 @@ void write_page_rows(std::uint8_t* bytes, std::size_t width, const PageRows& row
                 ends[last - rows.to[i]] | (rows.to[i] > core_last ? 1u << i : 0u));
         }
     }
-    unsigned mask = 0;
-    for (int k = 0; k < left; ++k) {
-        mask |= starts[k];
-        write(first + k, mask);
+    // Each edge's positions outward from the core: the bits of every row that reaches there.
+    unsigned left = 0;
+    unsigned right = 0;
+    for (int k = 0; k < core_first - first; ++k) {
+        left |= starts[k];
+        write_byte(page[first + k], left, on);
     }
-    mask = 0;
-    for (int k = 0; k < right; ++k) {
-        mask |= ends[k];
-        write(last - k, mask);
+    for (int k = 0; k < last - core_last; ++k) {
+        right |= ends[k];
+        write_byte(page[last - k], right, on);
     }
     write_bytes(page + core_first, static_cast<std::size_t>(core_last - core_first) + 1,
                 rows.present, on);
-}
-
-template <bool on>
-void fill_disc_pages(const Surface& surface, const NativeWindow& window, int nx, int ny, int r) {
-    std::uint8_t* const bytes = surface.bytes;
-    const std::size_t width = static_cast<std::size_t>(surface.panel->width);
-    PageRows rows;
-    rows.page = -1;
-    rows.present = 0;
-    renderer_detail::fill_disc<int>(
-        window, nx, ny, r,
-        [&window, &rows, bytes, width](std::int64_t from, std::int64_t to, std::int64_t y) {
-            from = from < window.left ? window.left : from;
-            to = to > window.right ? window.right : to;
-            if (from > to) {
-                return;
-            }
-            const int page = static_cast<int>(y / 8);
-            const unsigned slot = static_cast<unsigned>(y % 8);
-            if (page != rows.page || ((rows.present >> slot) & 1u) != 0) {
-                if (rows.present != 0) {
-                    write_page_rows<on>(bytes, width, rows);
-                }
-                rows.page = page;
-                rows.present = 0;
-            }
-            rows.from[slot] = static_cast<int>(from);
-            rows.to[slot] = static_cast<int>(to);
-            rows.present |= 1u << slot;
-        });
-    if (rows.present != 0) {
-        write_page_rows<on>(bytes, width, rows);
-    }
 }
 
 // A disc is drawn along native rows: in the row layouts they follow the bytes; in pages they
@@ -859,24 +867,40 @@ bool panel_fill_disc(const Surface& surface, int cx, int cy, int r, bool on) {
     }
     const NativeWindow window = native_window(surface);
     settle_batch(surface, on);
-    if (follows_rows(panel.layout)) {
-        std::uint8_t* const bytes = surface.bytes;
-        const std::size_t pitch = row_pitch(panel);
-        renderer_detail::fill_disc<int>(
-            window, nx, ny, r, [&window, bytes, pitch, on](std::int64_t from, std::int64_t to,
-                                                           std::int64_t y) {
-                from = from < window.left ? window.left : from;
-                to = to > window.right ? window.right : to;
-                if (from <= to) {
-                    const std::size_t first = static_cast<std::size_t>(y) * pitch;
-                    fill_bits(bytes, first + static_cast<std::size_t>(from),
-                              first + static_cast<std::size_t>(to), on);
+    std::uint8_t* const bytes = surface.bytes;
+    const bool pages = !follows_rows(panel.layout);
+    PageRows rows;
+    rows.page = -1;
+    rows.present = 0;
+    renderer_detail::fill_disc<int>(
+        window, nx, ny, r,
+        [&window, &rows, &panel, bytes, pages, on](std::int64_t from, std::int64_t to,
+                                                    std::int64_t y) {
+            from = from < window.left ? window.left : from;
+            to = to > window.right ? window.right : to;
+            if (from > to) {
+                return;
+            }
+            if (!pages) {
+                row_layout_row(bytes, panel, static_cast<int>(y), static_cast<int>(from),
+                               static_cast<int>(to), on);
+                return;
+            }
+            const int page = static_cast<int>(y / 8);
+            const unsigned slot = static_cast<unsigned>(y % 8);
+            if (page != rows.page || ((rows.present >> slot) & 1u) != 0) {
+                if (rows.present != 0) {
+                    write_page_rows(bytes, static_cast<std::size_t>(panel.width), rows, on);
                 }
-            });
-    } else if (on) {
-        fill_disc_pages<true>(surface, window, nx, ny, r);
-    } else {
-        fill_disc_pages<false>(surface, window, nx, ny, r);
+                rows.page = page;
+                rows.present = 0;
+            }
+            rows.from[slot] = static_cast<int>(from);
+            rows.to[slot] = static_cast<int>(to);
+            rows.present |= 1u << slot;
+        });
+    if (rows.present != 0) {
+        write_page_rows(bytes, static_cast<std::size_t>(panel.width), rows, on);
     }
     return true;
 }
@@ -897,33 +921,31 @@ bool panel_fill_ellipse(const Surface& surface, int cx, int cy, int rx, int ry, 
         return false;
     }
     const NativeWindow window = native_window(surface);
-    // The radii along the native x and y.
+    settle_batch(surface, on);
+    // The ellipse drawn in (u, v): native (x, y) along rows, native (y, x) along columns; its
+    // window, centre and radii there.
+    const int u_first = along_columns ? window.top : window.left;
+    const int u_last = along_columns ? window.bottom : window.right;
+    const int v_first = along_columns ? window.left : window.top;
+    const int v_last = along_columns ? window.right : window.bottom;
     const int native_rx = turned ? ry : rx;
     const int native_ry = turned ? rx : ry;
-    settle_batch(surface, on);
     std::uint8_t* const bytes = surface.bytes;
-    if (!along_columns) {
-        const std::size_t pitch = row_pitch(panel);
-        renderer_detail::fill_ellipse_rows<std::int64_t>(
-            nx, ny, native_rx, native_ry, [&window, bytes, pitch, on](int from, int to, int y) {
-                from = from < window.left ? window.left : from;
-                to = to > window.right ? window.right : to;
-                if (y >= window.top && y <= window.bottom && from <= to) {
-                    const std::size_t first = static_cast<std::size_t>(y) * pitch;
-                    fill_bits(bytes, first + static_cast<std::size_t>(from),
-                              first + static_cast<std::size_t>(to), on);
-                }
-            });
-    } else {
-        renderer_detail::fill_ellipse_rows<std::int64_t>(
-            ny, nx, native_ry, native_rx, [&window, &panel, bytes, on](int from, int to, int x) {
-                from = from < window.top ? window.top : from;
-                to = to > window.bottom ? window.bottom : to;
-                if (x >= window.left && x <= window.right && from <= to) {
-                    pages_column(bytes, panel, x, from, to, on);
-                }
-            });
-    }
+    renderer_detail::fill_ellipse_rows<std::int64_t>(
+        along_columns ? ny : nx, along_columns ? nx : ny, along_columns ? native_ry : native_rx,
+        along_columns ? native_rx : native_ry,
+        [=, &panel](int from, int to, int v) {
+            from = from < u_first ? u_first : from;
+            to = to > u_last ? u_last : to;
+            if (v < v_first || v > v_last || from > to) {
+                return;
+            }
+            if (along_columns) {
+                pages_column(bytes, panel, v, from, to, on);
+            } else {
+                row_layout_row(bytes, panel, v, from, to, on);
+            }
+        });
     return true;
 }
 
