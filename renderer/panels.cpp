@@ -718,28 +718,18 @@ NativeWindow native_window(const Surface& surface) {
 bool native_centre(const Panel& panel, int x, int y, int& native_x, int& native_y) {
     const std::int64_t w = panel.width - 1;
     const std::int64_t h = panel.height - 1;
-    std::int64_t nx = x;
-    std::int64_t ny = y;
-    switch (panel.rotation) {
-        case 90:
-            nx = y, ny = h - x;
-            break;
-        case 180:
-            nx = w - x, ny = h - y;
-            break;
-        case 270:
-            nx = w - y, ny = x;
-            break;
-        default:
-            break;
-    }
-    constexpr std::int64_t int_max = 2147483647;
-    if (nx > int_max || ny > int_max || nx < -int_max - 1 || ny < -int_max - 1) {
-        return false;
-    }
+    const int rotation = panel.rotation;
+    const std::int64_t nx = rotation == 0     ? x
+                            : rotation == 90  ? y
+                            : rotation == 180 ? w - x
+                                              : w - y;
+    const std::int64_t ny = rotation == 0     ? y
+                            : rotation == 90  ? h - x
+                            : rotation == 180 ? h - y
+                                              : x;
     native_x = static_cast<int>(nx);
     native_y = static_cast<int>(ny);
-    return true;
+    return native_x == nx && native_y == ny;
 }
 
 // Up to eight rows of one page of `pages`, each a run, gathered so that each byte of the page
@@ -751,14 +741,9 @@ struct PageRows {
     int to[8];
 };
 
-constexpr int widest_page_edge = 64;
-
-// The runs of a page written: the positions that all of its rows cover at once, then the two
-// edges beside them. When all eight rows hold runs whose starts, and whose ends, come in order
-// (the rows of a disc's half), an edge is eight stretches at most, each under the rows begun
-// so far. Otherwise each edge goes a position at a time, each position's bits gathered from the
-// rows that start (or end) there; rows with no position in common, or edges wider than the
-// tables, go one row at a time.
+// The runs of a page written. When all eight rows hold runs whose starts, and whose ends, come
+// in order (the rows of a disc's half), the positions that all of them cover take one write,
+// and each edge beside them is seven stretches at most, each under the rows begun so far.
 void write_page_rows(std::uint8_t* bytes, std::size_t width, const PageRows& rows, bool on) {
     std::uint8_t* const page = bytes + static_cast<std::size_t>(rows.page) * width;
     if (rows.present == 0xFFu) {
@@ -805,55 +790,14 @@ void write_page_rows(std::uint8_t* bytes, std::size_t width, const PageRows& row
             return;
         }
     }
-    int first = 65536;
-    int core_first = -1;
-    int core_last = 65536;
-    int last = -1;
+    // Fewer rows, or rows out of order (where the disc's halves meet, at its ends, at the
+    // clip): a row at a time.
     for (unsigned i = 0; i < 8; ++i) {
         if ((rows.present >> i) & 1u) {
-            first = rows.from[i] < first ? rows.from[i] : first;
-            core_first = rows.from[i] > core_first ? rows.from[i] : core_first;
-            core_last = rows.to[i] < core_last ? rows.to[i] : core_last;
-            last = rows.to[i] > last ? rows.to[i] : last;
+            write_bytes(page + rows.from[i],
+                        static_cast<std::size_t>(rows.to[i] - rows.from[i]) + 1, 1u << i, on);
         }
     }
-    if (core_first > core_last || core_first - first > widest_page_edge ||
-        last - core_last > widest_page_edge) {
-        for (unsigned i = 0; i < 8; ++i) {
-            if ((rows.present >> i) & 1u) {
-                write_bytes(page + rows.from[i],
-                            static_cast<std::size_t>(rows.to[i] - rows.from[i]) + 1, 1u << i, on);
-            }
-        }
-        return;
-    }
-    // One more entry than the widest edge: a row that starts at the core, or ends there, adds
-    // nothing at the table's end, where no position reads it.
-    std::uint8_t starts[widest_page_edge + 1];
-    std::uint8_t ends[widest_page_edge + 1];
-    std::memset(starts, 0, sizeof starts);
-    std::memset(ends, 0, sizeof ends);
-    for (unsigned i = 0; i < 8; ++i) {
-        if ((rows.present >> i) & 1u) {
-            starts[rows.from[i] - first] = static_cast<std::uint8_t>(
-                starts[rows.from[i] - first] | (rows.from[i] < core_first ? 1u << i : 0u));
-            ends[last - rows.to[i]] = static_cast<std::uint8_t>(
-                ends[last - rows.to[i]] | (rows.to[i] > core_last ? 1u << i : 0u));
-        }
-    }
-    // Each edge's positions outward from the core: the bits of every row that reaches there.
-    unsigned left = 0;
-    unsigned right = 0;
-    for (int k = 0; k < core_first - first; ++k) {
-        left |= starts[k];
-        write_byte(page[first + k], left, on);
-    }
-    for (int k = 0; k < last - core_last; ++k) {
-        right |= ends[k];
-        write_byte(page[last - k], right, on);
-    }
-    write_bytes(page + core_first, static_cast<std::size_t>(core_last - core_first) + 1,
-                rows.present, on);
 }
 
 // A disc is drawn along native rows: in the row layouts they follow the bytes; in pages they
@@ -875,7 +819,7 @@ bool panel_fill_disc(const Surface& surface, int cx, int cy, int r, bool on) {
     renderer_detail::fill_disc<int>(
         window, nx, ny, r,
         [&window, &rows, &panel, bytes, pages, on](std::int64_t from, std::int64_t to,
-                                                    std::int64_t y) {
+                                                   std::int64_t y) {
             from = from < window.left ? window.left : from;
             to = to > window.right ? window.right : to;
             if (from > to) {
@@ -933,8 +877,7 @@ bool panel_fill_ellipse(const Surface& surface, int cx, int cy, int rx, int ry, 
     std::uint8_t* const bytes = surface.bytes;
     renderer_detail::fill_ellipse_rows<std::int64_t>(
         along_columns ? ny : nx, along_columns ? nx : ny, along_columns ? native_ry : native_rx,
-        along_columns ? native_rx : native_ry,
-        [=, &panel](int from, int to, int v) {
+        along_columns ? native_rx : native_ry, [=, &panel](int from, int to, int v) {
             from = from < u_first ? u_first : from;
             to = to > u_last ? u_last : to;
             if (v < v_first || v > v_last || from > to) {

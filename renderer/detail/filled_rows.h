@@ -1,8 +1,8 @@
 // The rows of a filled disc and of a filled ellipse, handed to a callback one run at a time:
 // run(from, to, y) for columns from..to (from <= to) of row y, not yet cut to the window (the
-// disc's rows are inside the window's rows, the ellipse's need not be). Today's layout passes each run to the spans' fill_row;
-// a panel passes them to its own runs, in its native coordinates (renderer/panels.cpp), which is
-// why the pixels are worked out here once for both.
+// disc's rows are inside the window's rows, the ellipse's need not be). Today's layout passes each
+// run to the spans' fill_row; a panel passes them to its own runs, in its native coordinates
+// (renderer/panels.cpp), which is why the pixels are worked out here once for both.
 //
 // The disc's `window` is anything with the int fields left, top, right and bottom: the columns
 // and rows, inclusive, that may change.

@@ -426,20 +426,32 @@ TEST(PanelOracle, RowsHalfAByteApartLightTodaysPixels) {
 }
 
 TEST(PanelOracle, DiscsAndEllipsesDrawnInNativeCoordinatesLightTodaysPixels) {
-    // Panels draw these two shapes turned, along their own lines: a panel wide enough for page
-    // edges wider than the gathering tables, centres whose turned point leaves the int range,
-    // radii of 0 and below (an ellipse that is not its own turn), each also under a clip.
+    // Panels draw these two shapes turned, along their own lines: discs wider than the panel,
+    // centres whose turned point leaves the int range, radii of 0 and below (an ellipse that is
+    // then not its own turn), each shape drawn, cleared smaller and drawn again, also clipped.
     struct Shape {
         int cx, cy, rx, ry;  // ry < -100: a disc of radius rx
     };
     constexpr int disc = -1000;
     const Shape shapes[] = {
-        {75, 40, 70, disc},       {75, 40, 200, disc},      {-120, 30, 190, disc},
-        {10, 90, 0, disc},        {300, -50, 320, disc},    {INT_MAX, 40, 32767, disc},
-        {INT_MIN, INT_MIN, 5, disc}, {40, INT_MAX - 1, 9, disc}, {75, 40, 60, 30},
-        {75, 40, 30, 60},         {20, 70, 1, 1},           {75, 40, 0, 12},
-        {75, 40, 12, 0},          {75, 40, -9, 14},         {75, 40, 14, -9},
-        {-30, 100, 140, 90},      {INT_MAX, INT_MIN, 40, 40}, {INT_MIN, 20, 46340, 3},
+        {75, 40, 70, disc},
+        {75, 40, 200, disc},
+        {-120, 30, 190, disc},
+        {10, 90, 0, disc},
+        {300, -50, 320, disc},
+        {INT_MAX, 40, 32767, disc},
+        {INT_MIN, INT_MIN, 5, disc},
+        {40, INT_MAX - 1, 9, disc},
+        {75, 40, 60, 30},
+        {75, 40, 30, 60},
+        {20, 70, 1, 1},
+        {75, 40, 0, 12},
+        {75, 40, 12, 0},
+        {75, 40, -9, 14},
+        {75, 40, 14, -9},
+        {-30, 100, 140, 90},
+        {INT_MAX, INT_MIN, 40, 40},
+        {INT_MIN, 20, 46340, 3},
     };
     for (const PanelLayout layout : layouts) {
         for (const int rotation : rotations) {
