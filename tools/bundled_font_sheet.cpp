@@ -10,6 +10,7 @@
 #include "renderer/font.h"
 #include "renderer/low_level_renderer.h"
 #include "tools/bundled_fonts/bundled_fonts.h"
+#include "tools/utf8_encoding.h"
 
 namespace {
 
@@ -41,21 +42,6 @@ constexpr std::uint32_t glyph_colour = 0xffffffffu;
 constexpr std::uint32_t label_colour = 0xffd24affu;
 constexpr std::uint32_t header_colour = 0x8c9cb0ffu;
 
-std::string utf8(std::uint32_t code) {
-    std::string text;
-    if (code < 0x80) {
-        text += char(code);
-    } else if (code < 0x800) {
-        text += char(0xc0 | (code >> 6));
-        text += char(0x80 | (code & 0x3f));
-    } else {
-        text += char(0xe0 | (code >> 12));
-        text += char(0x80 | ((code >> 6) & 0x3f));
-        text += char(0x80 | (code & 0x3f));
-    }
-    return text;
-}
-
 // Glyph after glyph from x, wrapped within width; returns the height the rows take. Draws only
 // when renderer is given.
 int lay_out_glyphs(LowLevelRenderer* renderer, const Font& font,
@@ -63,7 +49,7 @@ int lay_out_glyphs(LowLevelRenderer* renderer, const Font& font,
     int pen = x;
     int baseline = y + font.ascent;
     for (const std::uint32_t code : codes) {
-        const std::string text = utf8(code);
+        const std::string text = utf8_encoded(code);
         const int advance = text_width(font, text.c_str()) + 2;
         if (pen + advance > x + width) {
             pen = x;

@@ -4,6 +4,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include "emulator/bit_picture.h"
 
 namespace emulator {
@@ -15,8 +19,9 @@ constexpr std::size_t rgba_per_source_byte = 8 * bytes_per_pixel;
 
 using ExpandedByte = std::array<std::uint8_t, rgba_per_source_byte>;
 
-// The 32 RGBA bytes of each possible source byte, so that the expansion is one table copy per
-// eight pixels: writing the RGBA array, not testing bits, is what bounds its speed.
+// The 32 RGBA bytes of each possible source byte: one table copy per eight pixels where the
+// processor has no 32-byte vectors, and the last byte's pixels when the count is not a multiple
+// of eight.
 constexpr std::array<ExpandedByte, 256> make_expansion_table() {
     std::array<ExpandedByte, 256> table{};
     for (std::size_t value = 0; value < 256; ++value) {
@@ -36,14 +41,50 @@ constexpr std::array<ExpandedByte, 256> make_expansion_table() {
 
 constexpr std::array<ExpandedByte, 256> expansion_table = make_expansion_table();
 
-}  // namespace
-
-void expand_bits_to_rgba(const std::uint8_t* bits, std::uint8_t* rgba, std::size_t pixel_count) {
-    const std::size_t whole_bytes = pixel_count / 8;
+void expand_with_table(const std::uint8_t* bits, std::uint8_t* rgba, std::size_t whole_bytes) {
     for (std::size_t i = 0; i < whole_bytes; ++i) {
         std::memcpy(rgba + i * rgba_per_source_byte, expansion_table[bits[i]].data(),
                     rgba_per_source_byte);
     }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// With 32-byte vectors the eight pixels of a source byte are one register: the byte repeated,
+// each pixel's four bytes tested against that pixel's bit (the alpha byte against no bit, which
+// always compares equal and so comes out 255). Half the instructions of the table copy.
+__attribute__((target("avx2"))) void expand_with_vectors(const std::uint8_t* bits,
+                                                         std::uint8_t* rgba,
+                                                         std::size_t whole_bytes) {
+    const __m256i pixel_bits =
+        _mm256_setr_epi8(char(0x80), char(0x80), char(0x80), 0, 0x40, 0x40, 0x40, 0, 0x20, 0x20,
+                         0x20, 0, 0x10, 0x10, 0x10, 0, 0x08, 0x08, 0x08, 0, 0x04, 0x04, 0x04, 0,
+                         0x02, 0x02, 0x02, 0, 0x01, 0x01, 0x01, 0);
+    for (std::size_t i = 0; i < whole_bytes; ++i) {
+        const __m256i repeated = _mm256_set1_epi8(static_cast<char>(bits[i]));
+        const __m256i lit = _mm256_cmpeq_epi8(_mm256_and_si256(repeated, pixel_bits), pixel_bits);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(rgba + i * rgba_per_source_byte), lit);
+    }
+}
+
+bool has_avx2() {
+    static const bool supported = __builtin_cpu_supports("avx2");
+    return supported;
+}
+#endif
+
+}  // namespace
+
+void expand_bits_to_rgba(const std::uint8_t* bits, std::uint8_t* rgba, std::size_t pixel_count) {
+    const std::size_t whole_bytes = pixel_count / 8;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (has_avx2()) {
+        expand_with_vectors(bits, rgba, whole_bytes);
+    } else {
+        expand_with_table(bits, rgba, whole_bytes);
+    }
+#else
+    expand_with_table(bits, rgba, whole_bytes);
+#endif
     const std::size_t rest = pixel_count % 8;
     if (rest != 0) {
         std::memcpy(rgba + whole_bytes * rgba_per_source_byte,

@@ -52,6 +52,22 @@ TEST(Presentation, EachBitLandsOnItsOwnPixel) {
     }
 }
 
+TEST(Presentation, EveryByteValueGivesItsEightPixels) {
+    std::vector<std::uint8_t> bits(256);
+    for (std::size_t value = 0; value < bits.size(); ++value) {
+        bits[value] = static_cast<std::uint8_t>(value);
+    }
+    const auto rgba = present(bits, bits.size() * 8);
+    for (std::size_t value = 0; value < bits.size(); ++value) {
+        for (std::size_t pixel = 0; pixel < 8; ++pixel) {
+            const std::size_t i = value * 8 + pixel;
+            const bool lit = (value >> (7 - pixel)) & 1u;
+            ASSERT_TRUE(lit ? is_white(rgba, i) : is_black(rgba, i))
+                << "byte " << value << " pixel " << pixel;
+        }
+    }
+}
+
 TEST(Presentation, APartialLastByteWritesOnlyItsPixels) {
     const auto rgba = present({0xAA, 0xE0}, 11);
     const bool expected[11] = {1, 0, 1, 0, 1, 0, 1, 0, 1, 1, 1};

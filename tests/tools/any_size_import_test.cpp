@@ -26,6 +26,7 @@
 #include "tools/font_files/font_source_writer.h"
 #include "tools/font_files/limits.h"
 #include "tools/font_files/pcf_reader.h"
+#include "tools/utf8_encoding.h"
 
 namespace {
 
@@ -78,21 +79,6 @@ std::string trimmed(const std::string& picture, int& first_row) {
     std::string text;
     for (std::size_t i = first; i < last; ++i) {
         text += rows[i] + "\n";
-    }
-    return text;
-}
-
-std::string utf8(int code) {
-    std::string text;
-    if (code < 0x80) {
-        text += char(code);
-    } else if (code < 0x800) {
-        text += char(0xc0 | (code >> 6));
-        text += char(0x80 | (code & 0x3f));
-    } else {
-        text += char(0xe0 | (code >> 12));
-        text += char(0x80 | ((code >> 6) & 0x3f));
-        text += char(0x80 | (code & 0x3f));
     }
     return text;
 }
@@ -154,7 +140,8 @@ TEST_P(RealGlyph, IsDrawnAsTheFileHasItWithItsAdvance) {
     ASSERT_TRUE(imported.ok) << imported.error;
     const Font font = imported.encoded.font();
     Canvas canvas;
-    const int pen = canvas.renderer.draw_text(pen_x, baseline_y, utf8(c.code).c_str(), font);
+    const int pen = canvas.renderer.draw_text(pen_x, baseline_y,
+                                              utf8_encoded(std::uint32_t(c.code)).c_str(), font);
     int first_row = 0;
     const std::string drawn = trimmed(canvas.picture(), first_row);
     std::string expected_rows;

@@ -4,30 +4,11 @@
 #include <vector>
 
 #include "renderer/low_level_renderer.h"
+#include "tools/utf8_encoding.h"
 
 namespace font_files {
 
 namespace {
-
-std::string utf8(std::uint32_t code) {
-    std::string text;
-    if (code < 0x80) {
-        text += char(code);
-    } else if (code < 0x800) {
-        text += char(0xc0 | (code >> 6));
-        text += char(0x80 | (code & 0x3f));
-    } else if (code < 0x10000) {
-        text += char(0xe0 | (code >> 12));
-        text += char(0x80 | ((code >> 6) & 0x3f));
-        text += char(0x80 | (code & 0x3f));
-    } else {
-        text += char(0xf0 | (code >> 18));
-        text += char(0x80 | ((code >> 12) & 0x3f));
-        text += char(0x80 | ((code >> 6) & 0x3f));
-        text += char(0x80 | (code & 0x3f));
-    }
-    return text;
-}
 
 // The glyph as draw_text draws it, read back pixel by pixel from a buffer of its box.
 BitmapGlyph drawn_glyph(const Font& font, std::uint32_t code, const GlyphBox& box) {
@@ -44,7 +25,7 @@ BitmapGlyph drawn_glyph(const Font& font, std::uint32_t code, const GlyphBox& bo
     }
     std::vector<std::uint8_t> bits((std::size_t(box.width) * std::size_t(box.height) + 7) / 8, 0);
     LowLevelRenderer renderer(bits.data(), box.width, box.height);
-    renderer.draw_text(-box.left, -box.top, utf8(code).c_str(), font);
+    renderer.draw_text(-box.left, -box.top, utf8_encoded(code).c_str(), font);
     for (int row = 0; row < box.height; ++row) {
         for (int column = 0; column < box.width; ++column) {
             glyph.pixels[std::size_t(row * box.width + column)] = renderer.get_pixel(column, row);
