@@ -68,6 +68,16 @@ void draw_ellipse_regions(LowLevelRenderer& renderer, int cx, int cy, int rx, in
     }
 }
 
+// A row of a filled disc: one call, as fill_row is in the other shapes, rather than a copy of it
+// in each half of the walk.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+void disc_row(const renderer_detail::Surface& window, std::int64_t from, std::int64_t to,
+              std::int64_t y, bool on) {
+    renderer_detail::fill_row(window, from, to, y, on);
+}
+
 }  // namespace
 
 void LowLevelRenderer::draw_circle(int cx, int cy, int r, bool on) {
@@ -94,7 +104,7 @@ void LowLevelRenderer::draw_filled_circle(int cx, int cy, int r, bool on) {
         return;
     }
     const auto run = [&window, on](std::int64_t from, std::int64_t to, std::int64_t y) {
-        renderer_detail::fill_row(window, from, to, y, on);
+        disc_row(window, from, to, y, on);
     };
     if (r <= largest_int_disc_radius) {
         if (renderer_detail::seldom(window.routines != nullptr) &&
