@@ -10,43 +10,38 @@ using renderer_detail::pair_kerning;
 
 namespace {
 
-bool is_continuation(unsigned byte) {
-    return (byte & 0xC0u) == 0x80u;
+bool is_continuation(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0u) == 0x80u;
 }
 
 }  // namespace
 
 // The lead byte gives the length; the least value a sequence of that length may carry (shorter
 // forms are overlong) is 2^(5 * length - 4), below which a two-byte lead of C2 or more never
-// falls.
+// falls. A malformed sequence moves text by its first byte only.
 std::uint32_t decode_utf8(const char*& text, const char* end) {
-    const unsigned lead = static_cast<unsigned char>(*text);
-    const char* next = text + 1;
-    std::uint32_t code = lead;
-    if (lead >= 0x80u) {
-        if (lead < 0xC2u || lead > 0xF4u) {
-            ++text;
-            return invalid_code_point;
-        }
-        const int length = lead >= 0xF0u ? 4 : lead >= 0xE0u ? 3 : 2;
-        code = lead & (0x7Fu >> length);
-        // A continuation byte is never the NUL, so the test stops at the end of the string too.
-        for (int i = 1; i < length; ++i, ++next) {
-            const unsigned byte = static_cast<unsigned char>(*next);
-            if (next == end || !is_continuation(byte)) {
-                ++text;
-                return invalid_code_point;
-            }
-            code = code << 6 | (byte & 0x3Fu);
-        }
-        // 0x1B << 11 .. (0x1C << 11) - 1 are the surrogates D800 to DFFF.
-        if (code < (std::uint32_t{1} << (5 * length - 4)) || code > 0x10FFFFu ||
-            code >> 11 == 0x1Bu) {
-            ++text;
-            return invalid_code_point;
-        }
+    const char* const first = text++;
+    const unsigned lead = static_cast<unsigned char>(*first);
+    if (lead < 0x80u) {
+        return lead;
     }
-    text = next;
+    if (lead - 0xC2u > 0xF4u - 0xC2u) {
+        return invalid_code_point;
+    }
+    const unsigned length = 2u + (lead >= 0xE0u) + (lead >= 0xF0u);
+    std::uint32_t code = lead & (0x7Fu >> length);
+    // A continuation byte is never the NUL, so the test stops at the end of the string too.
+    for (const char* byte = text; byte != first + length; ++byte) {
+        if (byte == end || !is_continuation(*byte)) {
+            return invalid_code_point;
+        }
+        code = code << 6 | (static_cast<unsigned char>(*byte) & 0x3Fu);
+    }
+    // 0x1B << 11 .. (0x1C << 11) - 1 are the surrogates D800 to DFFF.
+    if (code < (std::uint32_t{1} << (5 * length - 4)) || code > 0x10FFFFu || code >> 11 == 0x1Bu) {
+        return invalid_code_point;
+    }
+    text = first + length;
     return code;
 }
 
@@ -56,7 +51,7 @@ std::uint32_t font_glyph_index(const Font& font, std::uint32_t code_point) {
 
 GlyphBox font_glyph_box(const Font& font, std::uint32_t glyph) {
     const renderer_detail::GlyphRecord record = renderer_detail::glyph_record(font, glyph);
-    return GlyphBox{record.left, record.top, record.width, record.height,
+    return GlyphBox{record.left(), record.top(), record.width(), record.height(),
                     glyph_advance(font, glyph)};
 }
 

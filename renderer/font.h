@@ -58,18 +58,15 @@ struct FontRecordFields {
 struct Font;
 
 namespace renderer_detail {
-struct Surface;
-struct GlyphRecord;
-// Writes one glyph whose box, from column left and row top on, meets the window: the decoder of
-// a Font's encoding. A Font names its own, so that a firmware links only the decoders of the
-// fonts it uses.
-using GlyphPainter = void (*)(const Surface& window, const Font& font, const GlyphRecord& glyph,
-                              int left, int top, bool on);
+struct TextTarget;
+// Writes glyph `glyph` with the pen at column pen of the target's baseline, cut to the target's
+// window (it may lie wholly outside it): the decoder of a Font's encoding. A Font names its
+// own, so that a firmware links only the decoders of the fonts it uses.
+using GlyphPainter = void (*)(const TextTarget& target, const Font& font, std::uint32_t glyph,
+                              int pen);
 // rows and repeated_rows
-void paint_rows(const Surface& window, const Font& font, const GlyphRecord& glyph, int left,
-                int top, bool on);
-void paint_runs(const Surface& window, const Font& font, const GlyphRecord& glyph, int left,
-                int top, bool on);
+void paint_rows(const TextTarget& target, const Font& font, std::uint32_t glyph, int pen);
+void paint_runs(const TextTarget& target, const Font& font, std::uint32_t glyph, int pen);
 }  // namespace renderer_detail
 
 struct Font {

@@ -1,5 +1,7 @@
-// Text in Fonts: each glyph is tested once against the visible window by its box, and each of
-// its rows reaches the buffer as words of pixels through the spans' fill_row_bits.
+// Text in Fonts: the walk over the text moves the pen and hands each glyph to its font's
+// painter, which cuts the glyph to the visible window and writes its rows as words of pixels
+// through the spans' put_row_bits (rows) or fill_row_bits (runs).
+#include <climits>
 #include <cstdint>
 
 #include "renderer/detail/font_tables.h"
@@ -76,16 +78,23 @@ class RunWriter {
 
 }  // namespace
 
-void renderer_detail::paint_runs(const Surface& window, const Font& font,
-                                 const renderer_detail::GlyphRecord& glyph, int left, int top,
-                                 bool on) {
+void renderer_detail::paint_runs(const TextTarget& target, const Font& font, std::uint32_t glyph,
+                                 int pen) {
+    const Surface& window = target.window;
+    const GlyphRecord record = glyph_record(font, glyph);
+    const int left = pen + record.left();
+    const int top = target.baseline + record.top();
+    if (record.width() == 0 || left > window.right || left + record.width() <= window.left ||
+        top > window.bottom || top + record.height() <= window.top) {
+        return;
+    }
     const std::uint32_t total =
-        static_cast<std::uint32_t>(glyph.width) * static_cast<std::uint32_t>(glyph.height);
+        static_cast<std::uint32_t>(record.width()) * static_cast<std::uint32_t>(record.height());
     const unsigned dark_bits = font.dark_bits;
     const unsigned lit_bits = font.lit_bits;
-    std::uint32_t bit = glyph.offset;
+    std::uint32_t bit = record.offset();
     std::uint32_t position = 0;
-    RunWriter writer(window, left, top, glyph.width, on);
+    RunWriter writer(window, left, top, record.width(), target.on);
     for (;;) {
         const std::uint32_t dark = renderer_detail::read_bits(font.bitmaps, bit, dark_bits);
         bit += dark_bits;
@@ -108,73 +117,74 @@ void renderer_detail::paint_runs(const Surface& window, const Font& font,
     writer.flush();
 }
 
-// Each row goes to the buffer in pieces of up to 24 columns. A glyph wholly inside the window,
-// as nearly every one is, has its rows written with no cutting, one buffer row apart; in a
-// panel's own layout (routines set) rows are not one buffer row apart, so there every row goes
-// through the seam.
-void renderer_detail::paint_rows(const Surface& window, const Font& font, const GlyphRecord& record,
-                                 int left, int top, bool on) {
-    const unsigned width = static_cast<unsigned>(record.width);
-    const int bottom = top + record.height - 1;
-    const bool inside = window.routines == nullptr && left >= window.left &&
-                        left + record.width - 1 <= window.right && top >= window.top &&
-                        bottom <= window.bottom;
+// Each row goes to the buffer in pieces of up to 24 columns. A glyph wholly inside the window
+// (or cut only by its bottom), as nearly every one is, has its rows written with no cutting, one
+// buffer row apart, by put_row_bits. Otherwise rows outside the window are skipped here and each
+// piece of the others is cut to the window's columns by fill_row_bits_in_columns, which in a
+// panel's own layout (routines set) hands it to the panel's routine.
+void renderer_detail::paint_rows(const TextTarget& text, const Font& font, std::uint32_t glyph,
+                                 int pen) {
+    const Surface& window = text.window;
+    const GlyphRecord record = glyph_record(font, glyph);
+    const int width = record.width();
+    const int left = pen + record.left();
+    const int right = left + width - 1;
+    const int top = text.baseline + record.top();
+    const int bottom = top + record.height() - 1;
+    // Rows below the window are never reached, so a glyph wholly below it draws nothing too.
+    if (width == 0 || left > window.right || right < window.left || bottom < window.top) {
+        return;
+    }
+    const bool cut = left < window.left || right > window.right || top < window.top ||
+                     window.routines != nullptr;
     const int last = bottom < window.bottom ? bottom : window.bottom;
-    const bool repeats = font.encoding == GlyphEncoding::repeated_rows;
+    // One bit a row after the first for repeated rows, none for rows.
+    static_assert(static_cast<int>(GlyphEncoding::rows) == 0 &&
+                      static_cast<int>(GlyphEncoding::repeated_rows) == 1,
+                  "the encoding of a rows font is its number of mark bits");
+    const unsigned marks = static_cast<unsigned>(font.encoding);
     const std::uint8_t* const bitmaps = font.bitmaps;
-    std::uint32_t bit = record.offset;
+    std::uint32_t bit = record.offset();
     std::uint32_t row_start = bit;  // where the pixels of the row being drawn begin
-    std::size_t target = inside ? bit_of(window, left, top) : 0;
-    const unsigned head_count = width < 24 ? width : 24;
+    // Column left's bit in row y of the buffer. It wraps around while y or left is negative,
+    // and is exact again where a row and a column are in the window.
+    std::size_t target = static_cast<std::size_t>(top) * static_cast<std::size_t>(window.width) +
+                         static_cast<std::size_t>(left);
+    const unsigned head_count = width < 24 ? static_cast<unsigned>(width) : 24;
     std::uint32_t head = 0;  // the first 24 columns of the row being drawn, left-aligned
+    unsigned mark = 0;       // the bits of a repeated row's mark: none on the first row
     for (int y = top; y <= last; ++y, target += static_cast<std::size_t>(window.width)) {
-        // A repeated row's mark is read with the columns that follow it.
-        const bool marked = repeats && y != top;
-        const std::uint32_t read = read_bits(bitmaps, bit, head_count + (marked ? 1 : 0));
-        bit += marked ? 1 : 0;
-        if (!marked || (read >> head_count) == 0) {
+        // A repeated row's mark is read with the columns that follow it; a row without one
+        // reads as not repeated.
+        const std::uint32_t read = read_bits(bitmaps, bit, head_count + mark);
+        bit += mark;
+        if ((read >> head_count) == 0) {
             row_start = bit;
-            bit += width;
+            bit += static_cast<unsigned>(width);
             head = read << (32 - head_count);
         }
-        // Rows above the window are left to fill_row_bits: only a glyph not inside has them.
+        mark = marks;
         // The first 24 columns are the word read above; wider rows read the rest.
         std::uint32_t bits = head;
         unsigned count = head_count;
-        for (unsigned column = 0;;) {
-            if (bits != 0) {
-                if (inside) {
-                    put_row_bits(window.bytes, target + column, bits, count, on);
-                } else {
-                    fill_row_bits(window, left + static_cast<int>(column), y, bits, count, on);
-                }
+        for (int column = 0;;) {
+            if (bits != 0 && !cut) {
+                put_row_bits(window.bytes, target + static_cast<unsigned>(column), bits, count,
+                             text.on);
+            } else if (bits != 0 && y >= window.top) {
+                fill_row_bits_in_columns(window, target - static_cast<std::size_t>(left),
+                                         left + column, y, bits, count, text.on);
             }
             column += 24;
             if (column >= width) {
                 break;
             }
-            count = width - column < 24 ? width - column : 24;
-            bits = read_bits(bitmaps, row_start + column, count) << (32 - count);
+            count = static_cast<unsigned>(width - column < 24 ? width - column : 24);
+            bits = read_bits(bitmaps, row_start + static_cast<unsigned>(column), count)
+                   << (32 - count);
         }
     }
 }
-
-namespace {
-
-// The baseline is within far_pen of 0 here (draw_text_until sees to that), so the glyph's box,
-// at most 32768 + 255 pixels from the pen and the baseline, is in ints.
-void draw_glyph(const TextTarget& target, const Font& font, std::uint32_t glyph, int pen) {
-    const Surface& window = target.window;
-    const GlyphRecord record = renderer_detail::glyph_record(font, glyph);
-    const int left = pen + record.left;
-    const int top = target.baseline + record.top;
-    if (record.width != 0 && left <= window.right && left + record.width > window.left &&
-        top <= window.bottom && top + record.height > window.top) {
-        font.painter(window, font, record, left, top, target.on);
-    }
-}
-
-}  // namespace
 
 // Text is mostly ASCII: its bytes skip the decoder's call, and whether the font has kerning
 // is decided once for the whole text.
@@ -189,26 +199,31 @@ int renderer_detail::walk_text(const Font& font, const char* text, const char* e
         if (byte < 0x80u) {
             ++text;
         } else {
-            code = decode_utf8(text, end);
+            // Through a copy, so that text itself can stay in a register.
+            const char* next = text;
+            code = decode_utf8(next, end);
+            text = next;
         }
         const std::uint32_t glyph = renderer_detail::range_glyph(font, code);
-        if (kerned) {
-            pen += pair_kerning(font, previous, glyph);
-            previous = glyph;
+        if (kerned && previous != no_glyph) {
+            pen += font_kerning(font, previous, glyph);
         }
+        previous = glyph;
         if (target != nullptr && pen > -far_pen && pen < far_pen) {
-            draw_glyph(*target, font, glyph, static_cast<int>(pen));
+            font.painter(*target, font, glyph, static_cast<int>(pen));
         }
         pen += font.advances[glyph];
     }
-    return saturate(pen);
+    // saturate(pen), in fewer steps: pen is its low word unless it left the int range.
+    const int low = static_cast<int>(static_cast<std::uint32_t>(pen));
+    return low == pen ? low : pen < 0 ? INT_MIN : INT_MAX;
 }
 
 int LowLevelRenderer::draw_text_until(int x, int y, const char* utf8, const char* end,
                                       const Font& font, bool on) {
     const renderer_detail::TextTarget target{surface(), y, on};
-    const bool visible =
-        !target.window.empty() && y > -renderer_detail::far_pen && y < renderer_detail::far_pen;
+    // An empty window is left to the painters, which cut every glyph to nothing there.
+    const bool visible = y > -renderer_detail::far_pen && y < renderer_detail::far_pen;
     return renderer_detail::walk_text(font, utf8, end, x, visible ? &target : nullptr);
 }
 

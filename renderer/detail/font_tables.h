@@ -3,6 +3,7 @@
 #ifndef RENDERER_DETAIL_FONT_TABLES_H
 #define RENDERER_DETAIL_FONT_TABLES_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "renderer/detail/spans.h"
@@ -10,44 +11,58 @@
 
 namespace renderer_detail {
 
+// The four bytes from `at` on, the first the most significant.
+inline std::uint32_t big_endian_word(const std::uint8_t* at) {
+    return std::uint32_t{at[0]} << 24 | std::uint32_t{at[1]} << 16 | std::uint32_t{at[2]} << 8 |
+           std::uint32_t{at[3]};
+}
+
 // count (0 to 25) bits from bit `bit` of data on, most significant first. Reads the four bytes
 // from bit / 8 on, which the encoder leaves room for at the end of every table.
 inline std::uint32_t read_bits(const std::uint8_t* data, std::uint32_t bit, unsigned count) {
-    const std::uint8_t* const at = data + bit / 8;
-    const std::uint32_t word = std::uint32_t{at[0]} << 24 | std::uint32_t{at[1]} << 16 |
-                               std::uint32_t{at[2]} << 8 | std::uint32_t{at[3]};
+    const std::uint32_t word = big_endian_word(data + bit / 8);
     return count == 0 ? 0 : (word << (bit % 8)) >> (32 - count);
 }
 
-// A field of up to 32 bits.
+// The same for a field of up to 32 bits, which may reach into a fifth byte; that byte is read
+// only then.
 inline std::uint32_t read_field(const std::uint8_t* data, std::uint32_t bit, unsigned count) {
-    if (count <= 24) {
-        return read_bits(data, bit, count);
+    const std::uint8_t* const at = data + bit / 8;
+    const unsigned shift = bit % 8;
+    std::uint32_t word = big_endian_word(at) << shift;
+    if (shift + count > 32) {
+        word |= std::uint32_t{at[4]} >> (8 - shift);
     }
-    return read_bits(data, bit, count - 16) << 16 | read_bits(data, bit + count - 16, 16);
+    return count == 0 ? 0 : word >> (32 - count);
 }
 
+// A glyph's record, its fields in the order they are stored: offset, width, height, left and
+// top (left and top with the font's left_min and top_min added).
 struct GlyphRecord {
-    std::uint32_t offset;
-    int width;
-    int height;
-    int left;
-    int top;
+    std::uint32_t field[sizeof(FontRecordFields)];
+
+    std::uint32_t offset() const { return field[0]; }
+    int width() const { return static_cast<int>(field[1]); }
+    int height() const { return static_cast<int>(field[2]); }
+    int left() const { return static_cast<int>(field[3]); }
+    int top() const { return static_cast<int>(field[4]); }
 };
 
+// The fields one after the other, in one loop: a record is read once a glyph, and a loop keeps
+// the code small.
 inline GlyphRecord glyph_record(const Font& font, std::uint32_t glyph) {
-    const FontRecordFields fields = font.fields;
-    std::uint32_t bit = glyph * std::uint32_t{font.record_bits};
+    // The widths of the fields, as the bytes of the struct that holds them.
+    static_assert(sizeof(FontRecordFields) == 5, "five widths of one byte each, in order");
+    const auto* const widths = reinterpret_cast<const std::uint8_t*>(&font.fields);
     GlyphRecord record;
-    record.offset = read_field(font.records, bit, fields.offset);
-    bit += fields.offset;
-    record.width = static_cast<int>(read_bits(font.records, bit, fields.width));
-    bit += fields.width;
-    record.height = static_cast<int>(read_bits(font.records, bit, fields.height));
-    bit += fields.height;
-    record.left = font.left_min + static_cast<int>(read_bits(font.records, bit, fields.left));
-    bit += fields.left;
-    record.top = font.top_min + static_cast<int>(read_bits(font.records, bit, fields.top));
+    std::uint32_t bit = glyph * std::uint32_t{font.record_bits};
+    for (std::size_t i = 0; i < sizeof(FontRecordFields); ++i) {
+        record.field[i] = read_field(font.records, bit, widths[i]);
+        bit += widths[i];
+    }
+    // Unsigned sums that wrap around to the negative values.
+    record.field[3] += static_cast<std::uint32_t>(font.left_min);
+    record.field[4] += static_cast<std::uint32_t>(font.top_min);
     return record;
 }
 

@@ -289,22 +289,49 @@ inline void put_row_bits(std::uint8_t* bytes, std::size_t bit, std::uint32_t bit
     const unsigned shift = static_cast<unsigned>(bit % 8);
     const unsigned last = (shift + count - 1) / 8;
     const std::uint32_t head = bits >> shift;
-    const auto put = [on](std::uint8_t& target, unsigned mask) {
-        target = static_cast<std::uint8_t>(on ? target | mask : target & ~mask);
+    // Without a branch: a byte b becomes b | mask when on, b & ~mask when not.
+    const unsigned fill = 0u - static_cast<unsigned>(on);
+    const auto put = [fill](std::uint8_t& target, unsigned mask) {
+        target = static_cast<std::uint8_t>(target ^ ((target ^ fill) & mask));
     };
-    put(byte[0], head >> 24);
-    if (last >= 1) {
-        put(byte[1], (head >> 16) & 0xFFu);
+    // From the last byte back to the first.
+    switch (last) {
+        case 4:
+            put(byte[4], (bits << (8 - shift)) & 0xFFu);
+            [[fallthrough]];
+        case 3:
+            put(byte[3], head & 0xFFu);
+            [[fallthrough]];
+        case 2:
+            put(byte[2], (head >> 8) & 0xFFu);
+            [[fallthrough]];
+        case 1:
+            put(byte[1], (head >> 16) & 0xFFu);
+            [[fallthrough]];
+        default:
+            put(byte[0], head >> 24);
     }
-    if (last >= 2) {
-        put(byte[2], (head >> 8) & 0xFFu);
+}
+
+// The same for `count` pixels of row y from column x on, cut to the window's columns, for a row
+// y already within the window's rows whose column 0 is bit row_bit of the buffer: a piece of a
+// glyph's row that is not wholly inside the window. x + count must not pass the int range.
+inline void fill_row_bits_in_columns(const Surface& surface, std::size_t row_bit, int x, int y,
+                                     std::uint32_t bits, unsigned count, bool on) {
+    const int from = x > surface.left ? x : surface.left;
+    const int last = x + static_cast<int>(count) - 1;
+    const int to = last < surface.right ? last : surface.right;
+    if (from > to) {
+        return;
     }
-    if (last >= 3) {
-        put(byte[3], head & 0xFFu);
+    bits <<= from - x;
+    count = static_cast<unsigned>(to - from + 1);
+    if (seldom(surface.routines != nullptr)) {
+        surface.routines->fill_row_bits(surface, from, y, bits, count, on);
+        return;
     }
-    if (last >= 4) {
-        put(byte[4], (bits << (8 - shift)) & 0xFFu);
-    }
+    put_row_bits(surface.bytes, row_bit + static_cast<unsigned>(from),
+                 bits & (~std::uint32_t{0} << (32 - count)), count, on);
 }
 
 // The same for `count` pixels of row y from column x on, cut to the window: the row of a glyph.

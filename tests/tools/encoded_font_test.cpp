@@ -154,14 +154,12 @@ TEST(EncodedFonts, DrawEveryGlyphOfRealFontsWhereTheFilePutsItInEachEncoding) {
 
 // Text drawn anywhere, clipped anyhow, lights exactly the file's pixels that fall inside the
 // buffer and the clip rectangle; dark text clears exactly those.
-TEST(EncodedFonts, AreCutByTheBufferAndTheClipAsSinglePixelsWouldBe) {
-    const BitmapFont font =
-        only_codes(read_font_file(x11_75dpi_fonts + "helvB24-ISO8859-1.pcf.gz"), 42, 58, {32});
-    const char* const text = "21.5 *-/:";
-    std::mt19937 random(2024);
+void expect_cut_as_single_pixels(const BitmapFont& font, const char* text, int fallback,
+                                 unsigned seed) {
+    std::mt19937 random(seed);
     for (const EncodingChoice choice :
          {EncodingChoice::rows, EncodingChoice::repeated_rows, EncodingChoice::runs}) {
-        const EncodedFont tables = encoded(font, choice, '0');
+        const EncodedFont tables = encoded(font, choice, fallback);
         const Font drawn_font = tables.font();
         for (int trial = 0; trial < 300; ++trial) {
             const int width = 1 + int(random() % 70);
@@ -180,7 +178,7 @@ TEST(EncodedFonts, AreCutByTheBufferAndTheClipAsSinglePixelsWouldBe) {
             const int clip_width = int(random() % 60);
             const int clip_height = int(random() % 40);
             const bool on = trial % 3 != 0;
-            SCOPED_TRACE(testing::Message() << "trial " << trial);
+            SCOPED_TRACE(testing::Message() << "encoding " << int(choice) << ", trial " << trial);
 
             Pixels expected;
             long long pen = x;
@@ -221,6 +219,34 @@ TEST(EncodedFonts, AreCutByTheBufferAndTheClipAsSinglePixelsWouldBe) {
             EXPECT_TRUE(canvas.spare_bytes_untouched());
         }
     }
+}
+
+// Glyphs wider than the 24 columns rows are written in at a time, so that a row's later pieces
+// are cut too (or lie wholly outside), with pairs of rows that repeat.
+BitmapGlyph wide_glyph(int code, int width, int height, int x_offset, int y_offset) {
+    BitmapGlyph glyph;
+    glyph.code = code;
+    glyph.width = width;
+    glyph.height = height;
+    glyph.x_offset = x_offset;
+    glyph.y_offset = y_offset;
+    glyph.advance = width + x_offset + 1;
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            glyph.pixels.push_back((column * 7 + row / 2 * 3 + code) % 5 < 2);
+        }
+    }
+    return glyph;
+}
+
+TEST(EncodedFonts, AreCutByTheBufferAndTheClipAsSinglePixelsWouldBe) {
+    expect_cut_as_single_pixels(
+        only_codes(read_font_file(x11_75dpi_fonts + "helvB24-ISO8859-1.pcf.gz"), 42, 58, {32}),
+        "21.5 *-/:", '0', 2024);
+    BitmapFont wide;
+    wide.glyphs = {wide_glyph('A', 25, 9, 0, 0), wide_glyph('B', 49, 12, -3, -4),
+                   wide_glyph('C', 70, 7, 2, 3)};
+    expect_cut_as_single_pixels(wide, "ABCA", 'A', 7);
 }
 
 BitmapGlyph block_glyph(int code, int width, int advance) {
