@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "renderer/detail/filled_rows.h"
 #include "renderer/detail/spans.h"
 #include "renderer/low_level_renderer.h"
 
@@ -625,23 +626,26 @@ void native_block(const Surface& surface, int nx0, int nx1, int ny0, int ny1, bo
                       static_cast<std::size_t>(ny1) * width + width - 1, on);
             return;
         }
-        // Whole padded rows: every byte from the first row to the last at once, 64 rows at a
-        // time, with the padding bits of each row's last byte kept and put back.
+        // Whole padded rows: every byte of 32 rows at once, with the padding bits of each row's
+        // last byte kept and put back. (Larger blocks than this would leave the processor's
+        // nearest cache on some machines, and the bytes put back would then be fetched again.)
         const std::size_t row_bytes = pitch / 8;
         const unsigned padding = 0xFFu >> (width % 8);
         const std::uint8_t fill = on ? 0xFF : 0x00;
-        for (int top = ny0; top <= ny1; top += 64) {
-            const int rows = ny1 - top + 1 < 64 ? ny1 - top + 1 : 64;
+        const unsigned set = fill & ~padding & 0xFFu;
+        constexpr int block_rows = 32;
+        for (int top = ny0; top <= ny1; top += block_rows) {
+            const int rows = ny1 - top + 1 < block_rows ? ny1 - top + 1 : block_rows;
             std::uint8_t* const first = bytes + static_cast<std::size_t>(top) * row_bytes;
-            std::uint8_t kept[64];
+            std::uint8_t* const last_bytes = first + row_bytes - 1;
+            std::uint8_t kept[block_rows];
             for (int i = 0; i < rows; ++i) {
                 kept[i] = static_cast<std::uint8_t>(
-                    first[static_cast<std::size_t>(i) * row_bytes + row_bytes - 1] & padding);
+                    (last_bytes[static_cast<std::size_t>(i) * row_bytes] & padding) | set);
             }
             std::memset(first, fill, static_cast<std::size_t>(rows) * row_bytes);
             for (int i = 0; i < rows; ++i) {
-                first[static_cast<std::size_t>(i) * row_bytes + row_bytes - 1] =
-                    static_cast<std::uint8_t>((fill & ~padding) | kept[i]);
+                last_bytes[static_cast<std::size_t>(i) * row_bytes] = kept[i];
             }
         }
         return;
@@ -674,6 +678,215 @@ void native_block(const Surface& surface, int nx0, int nx1, int ny0, int ny1, bo
         }
         write_bytes(row, count, mask, on);
     }
+}
+
+// ---- Filled discs and ellipses along the native lines ---------------------------------------
+//
+// A turn maps the pixel grid onto itself without changing distances, so a disc turned is the
+// disc about the turned centre, and an ellipse turned by 90 or 270 degrees is the ellipse of
+// swapped radii. Both are therefore drawn straight in native coordinates, along the lines that
+// suit the layout, with no logical run in between.
+
+// The columns and rows, inclusive, that a shape may change, in native coordinates.
+struct NativeWindow {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+NativeWindow native_window(const Surface& surface) {
+    const Panel& panel = *surface.panel;
+    const int w = panel.width - 1;
+    const int h = panel.height - 1;
+    switch (panel.rotation) {
+        case 90:
+            return {surface.top, h - surface.right, surface.bottom, h - surface.left};
+        case 180:
+            return {w - surface.right, h - surface.bottom, w - surface.left, h - surface.top};
+        case 270:
+            return {w - surface.bottom, surface.left, w - surface.top, surface.right};
+        default:
+            return {surface.left, surface.top, surface.right, surface.bottom};
+    }
+}
+
+// The native point of logical (x, y), anywhere; false when it leaves the int range.
+bool native_centre(const Panel& panel, int x, int y, int& native_x, int& native_y) {
+    const std::int64_t w = panel.width - 1;
+    const std::int64_t h = panel.height - 1;
+    const int rotation = panel.rotation;
+    const std::int64_t nx = rotation == 0     ? x
+                            : rotation == 90  ? y
+                            : rotation == 180 ? w - x
+                                              : w - y;
+    const std::int64_t ny = rotation == 0     ? y
+                            : rotation == 90  ? h - x
+                            : rotation == 180 ? h - y
+                                              : x;
+    native_x = static_cast<int>(nx);
+    native_y = static_cast<int>(ny);
+    return native_x == nx && native_y == ny;
+}
+
+// Up to eight rows of one page of `pages`, each a run, gathered so that each byte of the page
+// takes the bits of all of them in one write.
+struct PageRows {
+    int page;
+    unsigned present;  // the rows that hold a run, bit 0 the page's top row
+    int from[8];
+    int to[8];
+};
+
+// The runs of a page written. When all eight rows hold runs whose starts, and whose ends, come
+// in order (the rows of a disc's half), the positions that all of them cover take one write,
+// and each edge beside them is seven stretches at most, each under the rows begun so far.
+void write_page_rows(std::uint8_t* bytes, std::size_t width, const PageRows& rows, bool on) {
+    std::uint8_t* const page = bytes + static_cast<std::size_t>(rows.page) * width;
+    if (rows.present == 0xFFu) {
+        const int* const from = rows.from;
+        const int* const to = rows.to;
+        bool starts_rise = true;
+        bool starts_fall = true;
+        bool ends_rise = true;
+        bool ends_fall = true;
+        for (int i = 1; i < 8; ++i) {
+            starts_rise = starts_rise && from[i] >= from[i - 1];
+            starts_fall = starts_fall && from[i] <= from[i - 1];
+            ends_rise = ends_rise && to[i] >= to[i - 1];
+            ends_fall = ends_fall && to[i] <= to[i - 1];
+        }
+        const int core_first = starts_rise ? from[7] : from[0];
+        const int core_last = ends_rise ? to[0] : to[7];
+        if ((starts_rise || starts_fall) && (ends_rise || ends_fall) && core_first <= core_last) {
+            const auto stretch = [page, on](int p0, int p1, unsigned mask) {
+                if (p1 - p0 >= 8) {
+                    write_bytes(page + p0, static_cast<std::size_t>(p1 - p0), mask, on);
+                    return;
+                }
+                for (int p = p0; p < p1; ++p) {
+                    write_byte(page[p], mask, on);
+                }
+            };
+            for (int k = 0; k < 7; ++k) {
+                // Rising starts: rows 0..k begun; falling: rows 7 - k..7.
+                if (starts_rise) {
+                    stretch(from[k], from[k + 1], 0xFFu >> (7 - k));
+                } else {
+                    stretch(from[7 - k], from[6 - k], (0xFFu << (7 - k)) & 0xFFu);
+                }
+                // Rising ends: rows 7 - k..7 still going; falling: rows 0..k.
+                if (ends_rise) {
+                    stretch(to[6 - k] + 1, to[7 - k] + 1, (0xFFu << (7 - k)) & 0xFFu);
+                } else {
+                    stretch(to[k + 1] + 1, to[k] + 1, 0xFFu >> (7 - k));
+                }
+            }
+            write_bytes(page + core_first, static_cast<std::size_t>(core_last - core_first) + 1,
+                        0xFFu, on);
+            return;
+        }
+    }
+    // Fewer rows, or rows out of order (where the disc's halves meet, at its ends, at the
+    // clip): a row at a time.
+    for (unsigned i = 0; i < 8; ++i) {
+        if ((rows.present >> i) & 1u) {
+            write_bytes(page + rows.from[i],
+                        static_cast<std::size_t>(rows.to[i] - rows.from[i]) + 1, 1u << i, on);
+        }
+    }
+}
+
+// A disc is drawn along native rows: in the row layouts they follow the bytes; in pages they
+// cross them, and the rows of each page are gathered so that each of its bytes is written once.
+bool panel_fill_disc(const Surface& surface, int cx, int cy, int r, bool on) {
+    const Panel& panel = *surface.panel;
+    int nx = 0;
+    int ny = 0;
+    if (!native_centre(panel, cx, cy, nx, ny)) {
+        return false;
+    }
+    const NativeWindow window = native_window(surface);
+    settle_batch(surface, on);
+    std::uint8_t* const bytes = surface.bytes;
+    const bool pages = !follows_rows(panel.layout);
+    PageRows rows;
+    rows.page = -1;
+    rows.present = 0;
+    renderer_detail::fill_disc<int>(
+        window, nx, ny, r,
+        [&window, &rows, &panel, bytes, pages, on](std::int64_t from, std::int64_t to,
+                                                   std::int64_t y) {
+            from = from < window.left ? window.left : from;
+            to = to > window.right ? window.right : to;
+            if (from > to) {
+                return;
+            }
+            if (!pages) {
+                row_layout_row(bytes, panel, static_cast<int>(y), static_cast<int>(from),
+                               static_cast<int>(to), on);
+                return;
+            }
+            const int page = static_cast<int>(y / 8);
+            const unsigned slot = static_cast<unsigned>(y % 8);
+            if (page != rows.page || ((rows.present >> slot) & 1u) != 0) {
+                if (rows.present != 0) {
+                    write_page_rows(bytes, static_cast<std::size_t>(panel.width), rows, on);
+                }
+                rows.page = page;
+                rows.present = 0;
+            }
+            rows.from[slot] = static_cast<int>(from);
+            rows.to[slot] = static_cast<int>(to);
+            rows.present |= 1u << slot;
+        });
+    if (rows.present != 0) {
+        write_page_rows(bytes, static_cast<std::size_t>(panel.width), rows, on);
+    }
+    return true;
+}
+
+// An ellipse is drawn along the lines that follow the bytes: native rows in the row layouts,
+// native columns in pages. Along logical columns only with both radii at least 1, where its
+// pixels are the same turned (renderer/detail/filled_rows.h); otherwise the logical runs do it.
+bool panel_fill_ellipse(const Surface& surface, int cx, int cy, int rx, int ry, bool on) {
+    const Panel& panel = *surface.panel;
+    const bool turned = panel.rotation % 180 != 0;
+    const bool along_columns = !follows_rows(panel.layout);
+    if (turned != along_columns && (rx < 1 || ry < 1)) {
+        return false;
+    }
+    int nx = 0;
+    int ny = 0;
+    if (!native_centre(panel, cx, cy, nx, ny)) {
+        return false;
+    }
+    const NativeWindow window = native_window(surface);
+    settle_batch(surface, on);
+    // The ellipse drawn in (u, v): native (x, y) along rows, native (y, x) along columns; its
+    // window, centre and radii there.
+    const int u_first = along_columns ? window.top : window.left;
+    const int u_last = along_columns ? window.bottom : window.right;
+    const int v_first = along_columns ? window.left : window.top;
+    const int v_last = along_columns ? window.right : window.bottom;
+    const int native_rx = turned ? ry : rx;
+    const int native_ry = turned ? rx : ry;
+    std::uint8_t* const bytes = surface.bytes;
+    renderer_detail::fill_ellipse_rows<std::int64_t>(
+        along_columns ? ny : nx, along_columns ? nx : ny, along_columns ? native_ry : native_rx,
+        along_columns ? native_rx : native_ry, [=, &panel](int from, int to, int v) {
+            from = from < u_first ? u_first : from;
+            to = to > u_last ? u_last : to;
+            if (v < v_first || v > v_last || from > to) {
+                return;
+            }
+            if (along_columns) {
+                pages_column(bytes, panel, v, from, to, on);
+            } else {
+                row_layout_row(bytes, panel, v, from, to, on);
+            }
+        });
+    return true;
 }
 
 // ---- The routines: logical runs turned into native ones --------------------------------------
@@ -930,7 +1143,9 @@ constexpr renderer_detail::PanelRoutines turned_routines() {
             flush_batch,
             panel_fill_row_bits<rotation>,
             panel_flip_block,
-            panel_blit};
+            panel_blit,
+            panel_fill_disc,
+            panel_fill_ellipse};
 }
 
 constexpr renderer_detail::PanelRoutines panel_routines[4] = {

@@ -52,6 +52,12 @@ struct PanelRoutines {
     // cut), its top-left at (x, y); every_pixel and on as in LowLevelRenderer::blit.
     void (*blit)(std::uint8_t* bytes, const Panel& panel, const Bitmap& bitmap, int x, int y,
                  int left, int top, int right, int bottom, bool every_pixel, bool on);
+    // A filled disc of radius 0 to 32767, or a filled ellipse whose radii are at most 46340 either
+    // way, with the pixels of renderer/detail/filled_rows.h, drawn along the panel's native lines
+    // (both shapes are the same turned). False, with nothing drawn, when the panel leaves the
+    // shape to the logical runs above.
+    bool (*fill_disc)(const Surface& surface, int cx, int cy, int r, bool on);
+    bool (*fill_ellipse)(const Surface& surface, int cx, int cy, int rx, int ry, bool on);
 };
 
 // Runs that cross the bytes of a panel's layout (a row of `pages`, a column of `rows`) are kept

@@ -425,6 +425,79 @@ TEST(PanelOracle, RowsHalfAByteApartLightTodaysPixels) {
     EXPECT_GT(draw_against_today(sizes, 20261231), 8000);
 }
 
+TEST(PanelOracle, DiscsAndEllipsesDrawnInNativeCoordinatesLightTodaysPixels) {
+    // Panels draw these two shapes turned, along their own lines: discs wider than the panel,
+    // centres whose turned point leaves the int range, radii of 0 and below (an ellipse that is
+    // then not its own turn), each shape drawn, cleared smaller and drawn again, also clipped.
+    struct Shape {
+        int cx, cy, rx, ry;  // ry < -100: a disc of radius rx
+    };
+    constexpr int disc = -1000;
+    const Shape shapes[] = {
+        {75, 40, 70, disc},
+        {75, 40, 200, disc},
+        {-120, 30, 190, disc},
+        {10, 90, 0, disc},
+        {300, -50, 320, disc},
+        {INT_MAX, 40, 32767, disc},
+        {INT_MIN, INT_MIN, 5, disc},
+        {40, INT_MAX - 1, 9, disc},
+        {75, 40, 60, 30},
+        {75, 40, 30, 60},
+        {20, 70, 1, 1},
+        {75, 40, 0, 12},
+        {75, 40, 12, 0},
+        {75, 40, -9, 14},
+        {75, 40, 14, -9},
+        {-30, 100, 140, 90},
+        {INT_MAX, INT_MIN, 40, 40},
+        {INT_MIN, 20, 46340, 3},
+    };
+    for (const PanelLayout layout : layouts) {
+        for (const int rotation : rotations) {
+            const Panel panel{rotation % 180 == 0 ? 150 : 77, rotation % 180 == 0 ? 77 : 150,
+                              layout, rotation};
+            const int w = panel_logical_width(panel), h = panel_logical_height(panel);
+            for (const Shape& shape : shapes) {
+                for (const bool clipped : {false, true}) {
+                    PanelBuffer drawn(panel_buffer_size(panel));
+                    for (std::size_t i = 0; i < drawn.size(); ++i) {
+                        drawn.bytes()[i] = static_cast<std::uint8_t>(i * 37 + 11);
+                    }
+                    std::vector<std::uint8_t> plain((static_cast<std::size_t>(w) * h + 7) / 8);
+                    LowLevelRenderer today(plain.data(), w, h);
+                    for (int y = 0; y < h; ++y) {
+                        for (int x = 0; x < w; ++x) {
+                            today.set_pixel(x, y, panel_pixel(drawn.bytes(), panel, x, y));
+                        }
+                    }
+                    std::vector<std::uint8_t> expected(drawn.bytes(), drawn.bytes() + drawn.size());
+                    LowLevelRenderer renderer(drawn.bytes(), panel);
+                    for (LowLevelRenderer* target : {&renderer, &today}) {
+                        if (clipped) {
+                            target->set_clip_rect(13, 7, 90, 51);
+                        }
+                        for (const bool on : {true, false, true}) {
+                            if (shape.ry < -100) {
+                                target->draw_filled_circle(shape.cx, shape.cy, shape.rx - !on, on);
+                            } else {
+                                target->draw_filled_ellipse(shape.cx, shape.cy, shape.rx - !on,
+                                                            shape.ry, on);
+                            }
+                        }
+                    }
+                    place_pixels(today, panel, expected.data());
+                    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), drawn.bytes()))
+                        << layout_name(layout) << " at " << rotation << ": (" << shape.cx << ", "
+                        << shape.cy << ", " << shape.rx << ", " << shape.ry << ")"
+                        << (clipped ? " clipped" : "");
+                    EXPECT_TRUE(drawn.guards_intact());
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 namespace {
