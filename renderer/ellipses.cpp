@@ -73,9 +73,8 @@ void draw_ellipse_regions(LowLevelRenderer& renderer, int cx, int cy, int rx, in
 #if defined(__GNUC__)
 __attribute__((noinline))
 #endif
-void disc_row(const renderer_detail::Surface& window, std::int64_t from, std::int64_t to,
-              std::int64_t y, bool on) {
-    renderer_detail::fill_row(window, from, to, y, on);
+void disc_row(const renderer_detail::Surface& window, int from, int to, int y, bool on) {
+    renderer_detail::fill_row_in_window(window, from, to, y, on);
 }
 
 }  // namespace
@@ -103,9 +102,7 @@ void LowLevelRenderer::draw_filled_circle(int cx, int cy, int r, bool on) {
     if (window.empty()) {
         return;
     }
-    const auto run = [&window, on](std::int64_t from, std::int64_t to, std::int64_t y) {
-        disc_row(window, from, to, y, on);
-    };
+    const auto run = [&window, on](int from, int to, int y) { disc_row(window, from, to, y, on); };
     if (r <= largest_int_disc_radius) {
         if (renderer_detail::seldom(window.routines != nullptr) &&
             window.routines->fill_disc(window, cx, cy, r, on)) {

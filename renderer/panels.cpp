@@ -814,20 +814,12 @@ bool panel_fill_disc(const Surface& surface, int cx, int cy, int r, bool on) {
     rows.page = -1;
     rows.present = 0;
     renderer_detail::fill_disc<int>(
-        window, nx, ny, r,
-        [&window, &rows, &panel, bytes, pages, on](std::int64_t from, std::int64_t to,
-                                                   std::int64_t y) {
-            from = from < window.left ? window.left : from;
-            to = to > window.right ? window.right : to;
-            if (from > to) {
-                return;
-            }
+        window, nx, ny, r, [&rows, &panel, bytes, pages, on](int from, int to, int y) {
             if (!pages) {
-                row_layout_row(bytes, panel, static_cast<int>(y), static_cast<int>(from),
-                               static_cast<int>(to), on);
+                row_layout_row(bytes, panel, y, from, to, on);
                 return;
             }
-            const int page = static_cast<int>(y / 8);
+            const int page = y / 8;
             const unsigned slot = static_cast<unsigned>(y % 8);
             if (page != rows.page || ((rows.present >> slot) & 1u) != 0) {
                 if (rows.present != 0) {
@@ -836,8 +828,8 @@ bool panel_fill_disc(const Surface& surface, int cx, int cy, int r, bool on) {
                 rows.page = page;
                 rows.present = 0;
             }
-            rows.from[slot] = static_cast<int>(from);
-            rows.to[slot] = static_cast<int>(to);
+            rows.from[slot] = from;
+            rows.to[slot] = to;
             rows.present |= 1u << slot;
         });
     if (rows.present != 0) {

@@ -1,8 +1,8 @@
 // The rows of a filled disc and of a filled ellipse, handed to a callback one run at a time:
-// run(from, to, y) for columns from..to (from <= to) of row y, not yet cut to the window (the
-// disc's rows are inside the window's rows, the ellipse's need not be). Today's layout passes each
-// run to the spans' fill_row; a panel passes them to its own runs, in its native coordinates
-// (renderer/panels.cpp), which is why the pixels are worked out here once for both.
+// run(from, to, y) for columns from..to (from <= to) of row y. The disc's runs are already cut
+// to the window, the ellipse's are not. Today's layout passes each run to the spans' rows; a
+// panel passes them to its own runs, in its native coordinates (renderer/panels.cpp), which is
+// why the pixels are worked out here once for both.
 //
 // The disc's `window` is anything with the int fields left, top, right and bottom: the columns
 // and rows, inclusive, that may change.
@@ -98,8 +98,13 @@ void fill_disc_half(const Window& window, int cx, int cy, int r, int first, int 
         t += y - window.bottom;
         y = window.bottom;
     }
+    if (y < window.top || y > window.bottom) {
+        return;
+    }
+    // Inside the window a row fits an int, and so does a run once cut to the window's columns.
     Square half = static_cast<Square>(cap);
-    for (; t <= r && y >= window.top && y <= window.bottom; ++t, y += direction) {
+    for (int row = static_cast<int>(y); t <= r && row >= window.top && row <= window.bottom;
+         ++t, row += direction) {
         const Square t2 = static_cast<Square>(t) * static_cast<Square>(t);
         while (half >= need && half >= 0 && half * half + t2 > rr) {
             --half;
@@ -107,7 +112,10 @@ void fill_disc_half(const Window& window, int cx, int cy, int r, int first, int 
         if (half < need || half < 0) {
             return;
         }
-        run(centre - half, centre + half, y);
+        const std::int64_t from = centre - half;
+        const std::int64_t to = centre + half;
+        run(from < window.left ? window.left : static_cast<int>(from),
+            to > window.right ? window.right : static_cast<int>(to), row);
     }
 }
 

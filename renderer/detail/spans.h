@@ -197,6 +197,16 @@ inline void fill_block(const Surface& surface, std::int64_t from, std::int64_t t
     }
 }
 
+// Columns from..to (from <= to) of row y, all inside the window already.
+inline void fill_row_in_window(const Surface& surface, int from, int to, int y, bool on) {
+    if (seldom(surface.routines != nullptr)) {
+        surface.routines->fill_row(surface, from, to, y, on);
+        return;
+    }
+    const std::size_t first = bit_of(surface, from, y);
+    fill_bits(surface.bytes, first, first + static_cast<std::size_t>(to - from), on);
+}
+
 // Columns from..to (from <= to) of row y, cut to the window.
 inline void fill_row(const Surface& surface, std::int64_t from, std::int64_t to, std::int64_t y,
                      bool on) {
@@ -212,13 +222,8 @@ inline void fill_row(const Surface& surface, std::int64_t from, std::int64_t to,
     if (from > to) {
         return;
     }
-    if (seldom(surface.routines != nullptr)) {
-        surface.routines->fill_row(surface, static_cast<int>(from), static_cast<int>(to),
-                                   static_cast<int>(y), on);
-        return;
-    }
-    const std::size_t first = bit_of(surface, static_cast<int>(from), static_cast<int>(y));
-    fill_bits(surface.bytes, first, first + static_cast<std::size_t>(to - from), on);
+    fill_row_in_window(surface, static_cast<int>(from), static_cast<int>(to), static_cast<int>(y),
+                       on);
 }
 
 // Rows top..bottom (top <= bottom) of column x of a bit string whose rows are `stride` bits
