@@ -498,6 +498,52 @@ TEST(PanelOracle, DiscsAndEllipsesDrawnInNativeCoordinatesLightTodaysPixels) {
     }
 }
 
+TEST(PanelOracle, RectanglesOfWholeNativeRowsKeepThePadding) {
+    // A rectangle that covers whole native rows is written a row of bytes at a time, each row's
+    // last bytes read and written back around its padding: rows of 8 to 15 bytes and of 16 and
+    // more, with and without padding bits, turned so that whole native rows are logical columns.
+    const Size sizes[] = {{61, 5}, {64, 3}, {70, 12}, {130, 7}, {195, 3}, {300, 4}};
+    for (const PanelLayout layout : layouts) {
+        for (const int rotation : rotations) {
+            for (const Size size : sizes) {
+                const Panel panel{size.width, size.height, layout, rotation};
+                const int w = panel_logical_width(panel), h = panel_logical_height(panel);
+                const struct {
+                    int x, y, width, height;
+                } rectangles[] = {{0, 0, w, h},     {-5, -5, w + 10, h + 10}, {1, 0, w - 2, h},
+                                  {0, 1, w, h - 2}, {2, -3, w - 3, h + 1},    {-1, 2, w + 2, 1}};
+                for (const auto& rectangle : rectangles) {
+                    PanelBuffer drawn(panel_buffer_size(panel));
+                    for (std::size_t i = 0; i < drawn.size(); ++i) {
+                        drawn.bytes()[i] = static_cast<std::uint8_t>(i * 53 + 7);
+                    }
+                    std::vector<std::uint8_t> plain((static_cast<std::size_t>(w) * h + 7) / 8);
+                    LowLevelRenderer today(plain.data(), w, h);
+                    for (int y = 0; y < h; ++y) {
+                        for (int x = 0; x < w; ++x) {
+                            today.set_pixel(x, y, panel_pixel(drawn.bytes(), panel, x, y));
+                        }
+                    }
+                    std::vector<std::uint8_t> expected(drawn.bytes(), drawn.bytes() + drawn.size());
+                    LowLevelRenderer renderer(drawn.bytes(), panel);
+                    for (LowLevelRenderer* target : {&renderer, &today}) {
+                        for (const bool on : {true, false, true}) {
+                            target->draw_filled_rectangle(rectangle.x, rectangle.y, rectangle.width,
+                                                          rectangle.height - !on, on);
+                        }
+                    }
+                    place_pixels(today, panel, expected.data());
+                    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), drawn.bytes()))
+                        << layout_name(layout) << " " << size.width << " x " << size.height
+                        << " at " << rotation << ": (" << rectangle.x << ", " << rectangle.y << ", "
+                        << rectangle.width << ", " << rectangle.height << ")";
+                    EXPECT_TRUE(drawn.guards_intact());
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 namespace {
