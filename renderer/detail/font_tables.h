@@ -18,22 +18,30 @@ inline std::uint32_t big_endian_word(const std::uint8_t* at) {
 }
 
 // count (0 to 25) bits from bit `bit` of data on, most significant first. Reads the four bytes
-// from bit / 8 on, which the encoder leaves room for at the end of every table.
+// from bit / 8 on, which the encoder leaves room for at the end of every table: three bytes
+// after the last one that holds a bit. No bits read nothing, since they may start past that
+// byte (a field of no width at the end of the last record).
 inline std::uint32_t read_bits(const std::uint8_t* data, std::uint32_t bit, unsigned count) {
+    if (count == 0) {
+        return 0;
+    }
     const std::uint32_t word = big_endian_word(data + bit / 8);
-    return count == 0 ? 0 : (word << (bit % 8)) >> (32 - count);
+    return (word << (bit % 8)) >> (32 - count);
 }
 
 // The same for a field of up to 32 bits, which may reach into a fifth byte; that byte is read
 // only then.
 inline std::uint32_t read_field(const std::uint8_t* data, std::uint32_t bit, unsigned count) {
+    if (count == 0) {
+        return 0;
+    }
     const std::uint8_t* const at = data + bit / 8;
     const unsigned shift = bit % 8;
     std::uint32_t word = big_endian_word(at) << shift;
     if (shift + count > 32) {
         word |= std::uint32_t{at[4]} >> (8 - shift);
     }
-    return count == 0 ? 0 : word >> (32 - count);
+    return word >> (32 - count);
 }
 
 // A glyph's record, its fields in the order they are stored: offset, width, height, left and

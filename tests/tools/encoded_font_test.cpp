@@ -285,6 +285,28 @@ TEST(EncodedFonts, MoveThePenByKerningPairsAndDrawTheChosenFallback) {
     EXPECT_EQ(canvas.lit(), expected);
 }
 
+TEST(EncodedFonts, OfOneGlyphAreReadWithinTheirTables) {
+    // One block glyph, so that a record's fields of no width (offset, left, top) may start just
+    // past its last byte: the tables are vectors here, where reading past them is caught.
+    for (const EncodingChoice choice :
+         {EncodingChoice::rows, EncodingChoice::repeated_rows, EncodingChoice::runs}) {
+        for (int width = 1; width <= 70; ++width) {
+            for (int height = 1; height <= 4; ++height) {
+                BitmapFont font;
+                BitmapGlyph glyph = block_glyph('?', width, width + 1);
+                glyph.height = height;
+                glyph.pixels.assign(std::size_t(width * height), true);
+                font.glyphs = {glyph};
+                const EncodedFont tables = encoded(font, choice);
+                Canvas canvas(80, 6);
+                EXPECT_EQ(canvas.renderer().draw_text(0, 4, "?", tables.font()), width + 1);
+                EXPECT_EQ(canvas.lit().size(), std::size_t(width * height))
+                    << width << " x " << height;
+            }
+        }
+    }
+}
+
 TEST(EncodedFonts, AreRefusedWithAReason) {
     BitmapFont font;
     std::string error;
