@@ -626,46 +626,27 @@ void native_block(const Surface& surface, int nx0, int nx1, int ny0, int ny1, bo
                       static_cast<std::size_t>(ny1) * width + width - 1, on);
             return;
         }
-        // Whole padded rows, each row's bytes whole: its last eight bytes are read as one word,
-        // which takes the row's padding bits along, and written back filled around them after
-        // the bytes before. One read a row, of a line the row writes anyway; keeping the padding
-        // by reading it apart before a fill of many rows costs more than the fill.
+        // Whole padded rows: every byte of 32 rows at once, with the padding bits of each row's
+        // last byte kept and put back. (Larger blocks than this would leave the processor's
+        // nearest cache on some machines, and the bytes put back would then be fetched again.)
         const std::size_t row_bytes = pitch / 8;
-        if (row_bytes >= 8) {
-            const std::uint8_t fill = on ? 0xFF : 0x00;
-            std::uint8_t keep_bytes[8] = {};
-            keep_bytes[7] = static_cast<std::uint8_t>(0xFFu >> (width % 8));
-            std::uint8_t set_bytes[8];
-            for (int i = 0; i < 8; ++i) {
-                set_bytes[i] = static_cast<std::uint8_t>(fill & ~keep_bytes[i]);
+        const unsigned padding = 0xFFu >> (width % 8);
+        const std::uint8_t fill = on ? 0xFF : 0x00;
+        const unsigned set = fill & ~padding & 0xFFu;
+        constexpr int block_rows = 32;
+        for (int top = ny0; top <= ny1; top += block_rows) {
+            const int rows = ny1 - top + 1 < block_rows ? ny1 - top + 1 : block_rows;
+            std::uint8_t* const first = bytes + static_cast<std::size_t>(top) * row_bytes;
+            std::uint8_t* const last_bytes = first + row_bytes - 1;
+            std::uint8_t kept[block_rows];
+            for (int i = 0; i < rows; ++i) {
+                kept[i] = static_cast<std::uint8_t>(
+                    (last_bytes[static_cast<std::size_t>(i) * row_bytes] & padding) | set);
             }
-            std::uint64_t keep = 0;
-            std::uint64_t set = 0;
-            std::memcpy(&keep, keep_bytes, sizeof keep);
-            std::memcpy(&set, set_bytes, sizeof set);
-            std::uint8_t block[16];
-            std::memset(block, fill, sizeof block);
-            const std::size_t head = row_bytes - 8;
-            std::uint8_t* row = bytes + static_cast<std::size_t>(ny0) * row_bytes;
-            for (int ny = ny0; ny <= ny1; ++ny, row += row_bytes) {
-                std::uint64_t tail = 0;
-                std::memcpy(&tail, row + head, sizeof tail);
-                tail = (tail & keep) | set;
-                if (row_bytes >= 16) {
-                    // Sixteen bytes at a time; the last of them may reach into the tail, which is
-                    // written after them.
-                    for (std::size_t b = 0; b < head; b += 16) {
-                        std::memcpy(row + (b + 16 <= row_bytes ? b : row_bytes - 16), block, 16);
-                    }
-                } else {
-                    std::memcpy(row, block, 8);
-                }
-                std::memcpy(row + head, &tail, sizeof tail);
+            std::memset(first, fill, static_cast<std::size_t>(rows) * row_bytes);
+            for (int i = 0; i < rows; ++i) {
+                last_bytes[static_cast<std::size_t>(i) * row_bytes] = kept[i];
             }
-            return;
-        }
-        for (int ny = ny0; ny <= ny1; ++ny) {
-            row_layout_row(bytes, panel, ny, nx0, nx1, on);
         }
         return;
     }
