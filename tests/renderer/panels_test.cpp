@@ -425,6 +425,42 @@ TEST(PanelOracle, RowsHalfAByteApartLightTodaysPixels) {
     EXPECT_GT(draw_against_today(sizes, 20261231), 8000);
 }
 
+// A panel over a buffer of patterned bytes beside today's layout holding the same logical
+// pixels: draw on both, then the panel's bytes must be today's pixels placed in the pattern.
+struct PanelBesideToday {
+    PanelBesideToday(const Panel& panel_, std::uint8_t multiplier, std::uint8_t addend)
+        : panel(panel_),
+          w(panel_logical_width(panel_)),
+          h(panel_logical_height(panel_)),
+          drawn(panel_buffer_size(panel_)),
+          plain((static_cast<std::size_t>(w) * h + 7) / 8),
+          today(plain.data(), w, h),
+          renderer(drawn.bytes(), panel_) {
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            drawn.bytes()[i] = static_cast<std::uint8_t>(i * multiplier + addend);
+        }
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                today.set_pixel(x, y, panel_pixel(drawn.bytes(), panel, x, y));
+            }
+        }
+        expected.assign(drawn.bytes(), drawn.bytes() + drawn.size());
+    }
+
+    bool agree() {
+        place_pixels(today, panel, expected.data());
+        return std::equal(expected.begin(), expected.end(), drawn.bytes()) && drawn.guards_intact();
+    }
+
+    const Panel panel;
+    const int w, h;
+    PanelBuffer drawn;
+    std::vector<std::uint8_t> plain;
+    std::vector<std::uint8_t> expected;
+    LowLevelRenderer today;
+    LowLevelRenderer renderer;
+};
+
 TEST(PanelOracle, DiscsAndEllipsesDrawnInNativeCoordinatesLightTodaysPixels) {
     // Panels draw these two shapes turned, along their own lines: discs wider than the panel,
     // centres whose turned point leaves the int range, radii of 0 and below (an ellipse that is
@@ -457,23 +493,10 @@ TEST(PanelOracle, DiscsAndEllipsesDrawnInNativeCoordinatesLightTodaysPixels) {
         for (const int rotation : rotations) {
             const Panel panel{rotation % 180 == 0 ? 150 : 77, rotation % 180 == 0 ? 77 : 150,
                               layout, rotation};
-            const int w = panel_logical_width(panel), h = panel_logical_height(panel);
             for (const Shape& shape : shapes) {
                 for (const bool clipped : {false, true}) {
-                    PanelBuffer drawn(panel_buffer_size(panel));
-                    for (std::size_t i = 0; i < drawn.size(); ++i) {
-                        drawn.bytes()[i] = static_cast<std::uint8_t>(i * 37 + 11);
-                    }
-                    std::vector<std::uint8_t> plain((static_cast<std::size_t>(w) * h + 7) / 8);
-                    LowLevelRenderer today(plain.data(), w, h);
-                    for (int y = 0; y < h; ++y) {
-                        for (int x = 0; x < w; ++x) {
-                            today.set_pixel(x, y, panel_pixel(drawn.bytes(), panel, x, y));
-                        }
-                    }
-                    std::vector<std::uint8_t> expected(drawn.bytes(), drawn.bytes() + drawn.size());
-                    LowLevelRenderer renderer(drawn.bytes(), panel);
-                    for (LowLevelRenderer* target : {&renderer, &today}) {
+                    PanelBesideToday both(panel, 37, 11);
+                    for (LowLevelRenderer* target : {&both.renderer, &both.today}) {
                         if (clipped) {
                             target->set_clip_rect(13, 7, 90, 51);
                         }
@@ -486,12 +509,10 @@ TEST(PanelOracle, DiscsAndEllipsesDrawnInNativeCoordinatesLightTodaysPixels) {
                             }
                         }
                     }
-                    place_pixels(today, panel, expected.data());
-                    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), drawn.bytes()))
+                    EXPECT_TRUE(both.agree())
                         << layout_name(layout) << " at " << rotation << ": (" << shape.cx << ", "
                         << shape.cy << ", " << shape.rx << ", " << shape.ry << ")"
                         << (clipped ? " clipped" : "");
-                    EXPECT_TRUE(drawn.guards_intact());
                 }
             }
         }
@@ -513,31 +534,17 @@ TEST(PanelOracle, RectanglesOfWholeNativeRowsKeepThePadding) {
                 } rectangles[] = {{0, 0, w, h},     {-5, -5, w + 10, h + 10}, {1, 0, w - 2, h},
                                   {0, 1, w, h - 2}, {2, -3, w - 3, h + 1},    {-1, 2, w + 2, 1}};
                 for (const auto& rectangle : rectangles) {
-                    PanelBuffer drawn(panel_buffer_size(panel));
-                    for (std::size_t i = 0; i < drawn.size(); ++i) {
-                        drawn.bytes()[i] = static_cast<std::uint8_t>(i * 53 + 7);
-                    }
-                    std::vector<std::uint8_t> plain((static_cast<std::size_t>(w) * h + 7) / 8);
-                    LowLevelRenderer today(plain.data(), w, h);
-                    for (int y = 0; y < h; ++y) {
-                        for (int x = 0; x < w; ++x) {
-                            today.set_pixel(x, y, panel_pixel(drawn.bytes(), panel, x, y));
-                        }
-                    }
-                    std::vector<std::uint8_t> expected(drawn.bytes(), drawn.bytes() + drawn.size());
-                    LowLevelRenderer renderer(drawn.bytes(), panel);
-                    for (LowLevelRenderer* target : {&renderer, &today}) {
+                    PanelBesideToday both(panel, 53, 7);
+                    for (LowLevelRenderer* target : {&both.renderer, &both.today}) {
                         for (const bool on : {true, false, true}) {
                             target->draw_filled_rectangle(rectangle.x, rectangle.y, rectangle.width,
                                                           rectangle.height - !on, on);
                         }
                     }
-                    place_pixels(today, panel, expected.data());
-                    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), drawn.bytes()))
+                    EXPECT_TRUE(both.agree())
                         << layout_name(layout) << " " << size.width << " x " << size.height
                         << " at " << rotation << ": (" << rectangle.x << ", " << rectangle.y << ", "
                         << rectangle.width << ", " << rectangle.height << ")";
-                    EXPECT_TRUE(drawn.guards_intact());
                 }
             }
         }
