@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "tests/end_to_end/emulator_fixture.h"
+#include "tests/end_to_end/file_bytes.h"
 #include "tests/support/gif_reading.h"
 
 namespace {
@@ -26,18 +27,6 @@ constexpr std::uint32_t black = 0x000000;
 constexpr std::uint32_t stale = 0xff0080;  // the stripes' colour (stale_colour)
 constexpr int width = 200;                 // the failing app's display
 constexpr int height = 100;
-
-std::string contents_of(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-void rewrite_in_place(const std::string& path, const std::string& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << bytes;
-}
 
 // Standard error once it holds `expected`, or all of it at the timeout.
 std::string errors_containing(EmulatorProcess& process, const std::string& expected,

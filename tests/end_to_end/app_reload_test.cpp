@@ -11,22 +11,9 @@
 #include <vector>
 
 #include "tests/end_to_end/emulator_fixture.h"
+#include "tests/end_to_end/file_bytes.h"
 
 namespace {
-
-std::string contents_of(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-// Rewrites the file in place, as a linker that truncates its output does: the running
-// emulator must not have the file itself mapped.
-void rewrite_in_place(const std::string& path, const std::string& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << bytes;
-}
 
 enum class LitHalf { left, right, neither };
 
